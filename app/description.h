@@ -24,7 +24,7 @@ constexpr Colour Rgb(int r, int g, int b) {
 constexpr Colour kFace = 0xFF000001;    // the system's button-face colour
 constexpr Colour kSystem = 0xFF000002;  // the control's own system drawing
 
-struct PictureButtonSettings;  // ui/examples/picture_button.h
+struct PictureButtonSettings;  // app/controls/picture_button.h
 
 // Embedded pictures; the values are their resource ids.
 enum class Picture { None = 0, A = 101, B = 102, C = 103 };

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
+#include "app/controls/picture_button_win32.h"
 #include "app/form.h"
 #include "app/gbk_win32.h"
+#include "app/pictures/background_win32.h"
 #include "app/runtime_win32.h"
 #include "app/shell.h"
-#include "ui/examples/background_win32.h"
-#include "ui/examples/picture_button_win32.h"
 
 namespace {
 

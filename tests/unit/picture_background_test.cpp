@@ -2,7 +2,7 @@
 // picture goes in the client area.
 #include <gtest/gtest.h>
 
-#include "ui/examples/background.h"
+#include "app/pictures/background.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // picture and caption, and copying the picture over the face.
 #include <gtest/gtest.h>
 
-#include "ui/examples/picture_button_look.h"
+#include "app/controls/picture_button_look.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "ui/examples/png_image.h"
+#include "app/pictures/png_image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The examples window: three picture buttons, each copying one ready-made line.
 #include "ui/examples/examples_window.h"
 
-#include "ui/examples/picture_button.h"
+#include "app/controls/picture_button.h"
 #include "ui/main/clipboard.h"
 
 const char* const kExampleTexts[3] = {

@@ -1,13 +1,13 @@
-#include "ui/examples/picture_button_win32.h"
+#include "app/controls/picture_button_win32.h"
 
 #include <commctrl.h>
 
 #include <string>
 
+#include "app/controls/picture_button.h"
+#include "app/controls/picture_button_look.h"
 #include "app/gbk_win32.h"
-#include "ui/examples/picture_button.h"
-#include "ui/examples/picture_button_look.h"
-#include "ui/examples/picture_win32.h"
+#include "app/pictures/picture_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/examples/background.h"
+#include "app/pictures/background.h"
 
 Placement PlaceBackground(int cw, int ch, int pw, int ph) {
     if (cw <= 0 || ch <= 0 || pw <= 0 || ph <= 0) return {};

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/examples/png_image.h"
+#include "app/pictures/png_image.h"
 
 struct Placement {
     int left = 0, top = 0, width = 0, height = 0;

@@ -1,4 +1,4 @@
-#include "ui/examples/picture_win32.h"
+#include "app/pictures/picture_win32.h"
 
 #include <windows.h>
 

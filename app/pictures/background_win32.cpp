@@ -1,10 +1,10 @@
-#include "ui/examples/background_win32.h"
+#include "app/pictures/background_win32.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "ui/examples/background.h"
-#include "ui/examples/picture_win32.h"
+#include "app/pictures/background.h"
+#include "app/pictures/picture_win32.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // caption go. Portable: the Win32 drawing code only carries these out.
 #include <cstdint>
 
-#include "ui/examples/picture_button.h"
-#include "ui/examples/png_image.h"
+#include "app/controls/picture_button.h"
+#include "app/pictures/png_image.h"
 
 enum class Edge { Raised, Flat };  // push-button 3-D edge / 1-px shadow frame
 

@@ -1,4 +1,4 @@
-#include "ui/examples/picture_button_look.h"
+#include "app/controls/picture_button_look.h"
 
 #include <algorithm>
 

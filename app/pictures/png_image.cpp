@@ -1,4 +1,4 @@
-#include "ui/examples/png_image.h"
+#include "app/pictures/png_image.h"
 
 #include <png.h>
 
