@@ -1,5 +1,5 @@
 #pragma once
-// The examples window's background: picture A blended over the face colour
+// A window's background: its picture blended over the face colour
 // and centred in the client area, shrunk (never enlarged) to fit.
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// Painting the examples window's client area: the face colour with the
+// Painting a form window's client area: the face colour with the window's
 // background picture blended over it.
 #include <windows.h>
 
