@@ -1,9 +1,12 @@
 // Under an ANSI code page of 1252 (LANG=C.UTF-8): the tool's Chinese texts
-// still show as the right Unicode text, and the line still reaches the
-// clipboard as GBK bytes that any reader can turn into the right Chinese.
+// still show as the right Unicode text, drawn as Chinese glyphs rather than
+// empty boxes, and the line still reaches the clipboard as GBK bytes that any
+// reader can turn into the right Chinese.
 #include <gtest/gtest.h>
 
+#include "tests/e2e/examples_window.h"
 #include "tests/e2e/gbk_texts.h"
+#include "tests/e2e/glyphs.h"
 #include "tests/e2e/main_controls.h"
 
 namespace e2e {
@@ -31,6 +34,33 @@ TEST_F(Cp1252, CaptionsReadBackAsTheirChineseText) {
     for (const Case& k : cases) EXPECT_NE(tool->Find(k.cls, k.text), nullptr) << testing::PrintToString(std::wstring(k.text));
 }
 
+// What the eye sees: a locale without Chinese has no Chinese font behind the
+// default GUI font unless the Wine prefix provides one.
+TEST_F(Cp1252, CaptionsDrawAsChineseGlyphs) {
+    const auto gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    struct Case {
+        const wchar_t* cls;
+        const wchar_t* text;
+    };
+    // The option buttons' own captions lie under the coloured labels.
+    const Case cases[] = {
+        {L"Static", L"输入变色字体前边的字"}, {L"Static", L"输入要变色的字"}, {L"Static", L"输入变色字体后边的字"},
+        {L"Static", L"红色"},                 {L"Static", L"蓝色"},           {L"Static", L"物资色"},
+        {L"Button", L"保持窗口最前"},         {L"Button", L"字体加大"},       {L"Button", L"生成"},
+        {L"Button", L"示例"},                 {L"Button", L"复制"},
+    };
+    for (const Case& k : cases) {
+        HWND control = nullptr;
+        // 复制 may still say 复制成功 after another test's copy.
+        WaitUntil([&] { return (control = tool->Find(k.cls, k.text)) != nullptr; }, 5s);
+        if (control == nullptr) {
+            ADD_FAILURE() << "no control with that caption: " << testing::PrintToString(std::wstring(k.text));
+            continue;
+        }
+        ExpectGlyphsShown(control, gui, k.text);
+    }
+}
+
 TEST_F(Cp1252, CopiesAChineseLineAsGbkWithTheChineseLocale) {
     ResetMainWindow(c);
     SetText(c.input1, L"我这里有");
@@ -53,6 +83,25 @@ TEST_F(Cp1252, CopiesAChineseLineAsGbkWithTheChineseLocale) {
     EXPECT_EQ(*got->locale, 0x0804u);
     ASSERT_TRUE(got->unicode);
     EXPECT_EQ(*got->unicode, line);
+}
+
+class Cp1252Examples : public ExamplesTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(GetACP(), 1252u) << "this suite runs with LANG=C.UTF-8";
+        ExamplesTest::SetUp();
+    }
+};
+
+TEST_F(Cp1252Examples, TheCaptionButtonDrawsChineseGlyphs) {
+    const ExamplesWindow w = OpenFresh();
+    ASSERT_NE(w.window, nullptr);
+    // The face, height and weight the picture buttons ask for.
+    HFONT font = CreateFontW(-27, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"等线");
+    ASSERT_NE(font, nullptr);
+    ExpectGlyphsShown(w.button[0], font, L"憨批救我！！！");
+    DeleteObject(font);
 }
 
 }  // namespace
