@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "tests/e2e/driver.h"
 
@@ -135,18 +136,24 @@ void ExpectGlyphsShown(HWND control, HFONT font, const std::wstring& caption) {
     const GlyphShape missing = MissingGlyphShape(font);
     const RECT where = ScreenRectOf(control);
     std::wstring done, boxes, blank, unseen;
+    std::vector<std::pair<wchar_t, GlyphShape>> glyphs;
     for (wchar_t ch : caption) {
         if (ch <= 0x7F || done.find(ch) != std::wstring::npos) continue;
         done += ch;
-        const GlyphShape shape = ShapeOf(font, ch);
+        GlyphShape shape = ShapeOf(font, ch);
         if (shape == missing) {
             boxes += ch;
         } else if (shape.width == 0) {
             blank += ch;
-        } else if (!WaitUntil([&] { return ScreenShows(where, shape); }, 2s, 20ms)) {  // may be painting still
-            unseen += ch;
+        } else {
+            glyphs.emplace_back(ch, std::move(shape));
         }
     }
+    const auto shown = [&](const auto& glyph) { return ScreenShows(where, glyph.second); };
+    // The control may be painting still: give it a moment.
+    WaitUntil([&] { return std::all_of(glyphs.begin(), glyphs.end(), shown); }, 2s, 20ms);
+    for (const auto& glyph : glyphs)
+        if (!shown(glyph)) unseen += glyph.first;
     const std::string in = "in 「" + Utf8(caption) + "」: ";
     if (!boxes.empty()) ADD_FAILURE() << in << Utf8(boxes) << " draw as the font's missing-glyph box";
     if (!blank.empty()) ADD_FAILURE() << in << Utf8(blank) << " draw no ink";
