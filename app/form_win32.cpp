@@ -66,12 +66,27 @@ HBRUSH BrushOf(Colour c) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-HWND ControlOf(WindowId w, const char* unit) {
+// The control of that unit name, with its description, in an open window.
+struct FoundControl {
+    HWND hwnd = nullptr;
+    const ControlDesc* desc = nullptr;
+};
+
+FoundControl FindUnit(WindowId w, const char* unit) {
     const FormWindow& f = Form(w);
-    if (f.hwnd == nullptr) return nullptr;
+    if (f.hwnd == nullptr) return {};
     for (std::size_t i = 0; i < f.desc->count; ++i)
-        if (std::strcmp(f.desc->controls[i].unit, unit) == 0) return f.controls[i];
-    return nullptr;
+        if (std::strcmp(f.desc->controls[i].unit, unit) == 0) return {f.controls[i], &f.desc->controls[i]};
+    return {};
+}
+
+HWND ControlOf(WindowId w, const char* unit) { return FindUnit(w, unit).hwnd; }
+
+bool ShowsText(HWND h, const std::wstring& text) {
+    const int length = GetWindowTextLengthW(h);
+    if (length != int(text.size())) return false;
+    std::wstring shown(std::size_t(length) + 1, L'\0');
+    return GetWindowTextW(h, shown.data(), length + 1) == length && shown.compare(0, text.size(), text) == 0;
 }
 
 // --- building ----------------------------------------------------------------
@@ -303,7 +318,15 @@ Text ReadText(WindowId w, const char* unit) {
 }
 
 void WriteText(WindowId w, const char* unit, const Text& text) {
-    if (HWND h = ControlOf(w, unit)) SetWindowTextW(h, Wide(text).c_str());
+    const FoundControl c = FindUnit(w, unit);
+    if (c.hwnd == nullptr) return;
+    const std::wstring wide = Wide(text);
+    // A caption that already reads so is left alone: rewriting it repaints the
+    // control for nothing (the copy button is reset on every tick of its
+    // timer). An edit box is always written, as that also moves its caret and
+    // selection.
+    if (c.desc->kind != Kind::Edit && ShowsText(c.hwnd, wide)) return;
+    SetWindowTextW(c.hwnd, wide.c_str());
 }
 
 int ReadChecked(WindowId w, const char* unit) {

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+// One pass each way: a GBK byte gives at most one UTF-16 unit and a UTF-16
+// unit at most two GBK bytes, so the buffer is sized up front and trimmed,
+// instead of a second conversion just to measure (long lines pass here).
 std::wstring Wide(const Text& gbk) {
     if (gbk.empty()) return {};
-    const int n = MultiByteToWideChar(kGbk, 0, gbk.data(), int(gbk.size()), nullptr, 0);
-    std::wstring wide(n, L'\0');
-    MultiByteToWideChar(kGbk, 0, gbk.data(), int(gbk.size()), wide.data(), n);
+    std::wstring wide(gbk.size(), L'\0');
+    const int n = MultiByteToWideChar(kGbk, 0, gbk.data(), int(gbk.size()), wide.data(), int(wide.size()));
+    wide.resize(std::size_t(n > 0 ? n : 0));
     return wide;
 }
 
@@ -44,8 +47,12 @@ Text Gbk(const wchar_t* wide, int length) {
             length = int(collapsed.size());
             break;
         }
-    const int n = WideCharToMultiByte(kGbk, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    Text gbk(n, '\0');
-    WideCharToMultiByte(kGbk, 0, wide, length, gbk.data(), n, nullptr, nullptr);
+    // Past int's range the worst case cannot be asked for: measure first.
+    const int room = length <= 0x3FFFFFFF
+                         ? length * 2
+                         : WideCharToMultiByte(kGbk, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    Text gbk(std::size_t(room > 0 ? room : 0), '\0');
+    const int n = WideCharToMultiByte(kGbk, 0, wide, length, gbk.data(), room, nullptr, nullptr);
+    gbk.resize(std::size_t(n > 0 ? n : 0));
     return gbk;
 }

@@ -3,6 +3,7 @@
 //
 //   velmaro-bench PROGRAM.exe REFERENCE.exe [--pairs N] [--idle-seconds S] [--idle-rounds R]
 //                 [--clicks N] [--opens N] [--out FILE] [--only launch,idle,generate,size,stress]
+//                 [--plain REFERENCE-PLAIN.exe]
 //
 // Everything is measured from outside, as a user's machine would see it:
 // windows are found by title and owner, buttons by their captions, and CPU
@@ -547,6 +548,7 @@ bool Click(HWND button, DWORD timeoutMs = 60000) {
 
 struct Programs {
     std::wstring program, reference;
+    std::wstring plain;  // the reference with plain WS_BORDER edit boxes; optional
 };
 
 void MeasureLaunch(const Programs& p, int pairs) {
@@ -629,9 +631,9 @@ void ReportStartMemory(const IdleResult& idle) {
     const Memory& mp = idle.memory[0];
     const Memory& mr = idle.memory[1];
     const double diff = mp.pagefileKiB - mr.pagefileKiB;
-    const Goal goal = {mp.pagefileKiB >= 0 && mr.pagefileKiB >= 0 && diff <= 2048};
+    const Goal goal = {mp.pagefileKiB >= 0 && mr.pagefileKiB >= 0 && diff <= 1024};
     Row("Private bytes after start, KiB", Fmt("%.0f", mp.pagefileKiB).c_str(), Fmt("%.0f", mr.pagefileKiB).c_str(),
-        Fmt("%+.0f", diff).c_str(), "<= reference + 2048 KiB", &goal);
+        Fmt("%+.0f", diff).c_str(), "<= reference + 1024 KiB", &goal);
     Row("  RssAnon from /proc, KiB", Fmt("%.0f", double(mp.rssAnonKiB)).c_str(),
         Fmt("%.0f", double(mr.rssAnonKiB)).c_str(), "", "", nullptr);
     Row("  handles after start", Fmt("%.0f", double(mp.handles)).c_str(), Fmt("%.0f", double(mr.handles)).c_str(),
@@ -741,9 +743,14 @@ std::wstring Repeat(const std::wstring& unit, std::size_t length) {
     return s;
 }
 
-bool MeasureGenerateOnce(const std::wstring& exe, int clicks, Stats& times) {
+struct ClickCosts {
+    Stats wall;  // from sending the click until the handler is done
+    Stats cpu;   // CPU time of the program's Linux process meanwhile
+};
+
+bool MeasureGenerateOnce(const std::wstring& exe, int clicks, ClickCosts& costs) {
     Run run;
-    if (!Launch(exe, run)) {
+    if (!Launch(exe, run) || !ResolveLinuxPid(run)) {
         Close(run);
         return false;
     }
@@ -764,9 +771,11 @@ bool MeasureGenerateOnce(const std::wstring& exe, int clicks, Stats& times) {
         // of the previous click falls into this one's time.
         RedrawWindow(edits[3], nullptr, nullptr, RDW_UPDATENOW);
         Sleep(20);
+        const double cpu0 = LinuxCpuMs(run.linuxPid);
         const double t0 = Now();
         ok = Click(generate);
-        times.Add(Now() - t0);
+        costs.wall.Add(Now() - t0);
+        costs.cpu.Add(LinuxCpuMs(run.linuxPid) - cpu0);
     }
     if (!ok) Print("error: generate with long inputs failed for %s\n", Narrow(exe).c_str());
     Close(run);
@@ -774,25 +783,36 @@ bool MeasureGenerateOnce(const std::wstring& exe, int clicks, Stats& times) {
 }
 
 void MeasureGenerate(const Programs& p, int clicks) {
-    Stats times[2];
+    const std::wstring* exes[3] = {&p.program, &p.reference, &p.plain};
+    const int count = p.plain.empty() ? 2 : 3;
+    ClickCosts costs[3];
     bool ok = true;
-    // Four runs each, in the order program, reference, reference, program, ...:
-    // a run's speed depends on the run as well as on the machine's load at the
-    // time, and both should hit the two programs alike.
+    // Four runs each, in a rotating order: a run's speed depends on the run as
+    // well as on the machine's load at the time, and both should hit every
+    // program alike.
     constexpr int kRuns = 4;
     for (int run = 0; run < kRuns; ++run)
-        for (int k = 0; k < 2; ++k) {
-            const int which = k ^ (run & 1);
-            ok = MeasureGenerateOnce(which == 0 ? p.program : p.reference, clicks / kRuns, times[which]) && ok;
+        for (int k = 0; k < count; ++k) {
+            const int which = (k + run) % count;
+            ok = MeasureGenerateOnce(*exes[which], clicks / kRuns, costs[which]) && ok;
         }
-    const double prog = times[0].Median(), ref = times[1].Median();
+    const double prog = costs[0].wall.Median(), ref = costs[1].wall.Median();
     const Goal goal = {ok && prog <= 1.10 * ref};
     Row("Generate, 3 x 30,000 chars, ms", Fmt("%.2f", prog).c_str(), Fmt("%.2f", ref).c_str(),
         Ratio(prog, ref).c_str(), "<= 1.10 x reference", &goal);
-    PrintSpread(times);
+    const Stats wall[2] = {costs[0].wall, costs[1].wall};
+    PrintSpread(wall);
+    const double progCpu = costs[0].cpu.Median(), refCpu = costs[1].cpu.Median();
+    Row("  CPU of the process per click, ms", Fmt("%.2f", progCpu).c_str(), Fmt("%.2f", refCpu).c_str(),
+        Ratio(progCpu, refCpu).c_str(), "(for information)", nullptr);
+    if (count == 3) {
+        const double plain = costs[2].wall.Median();
+        Row("  reference: sunken vs WS_BORDER boxes", Fmt("%.2f", ref).c_str(), Fmt("%.2f", plain).c_str(),
+            Ratio(ref, plain).c_str(), "(the look's own cost)", nullptr);
+    }
     Print("  (median of %d clicks each, over 4 runs; SendMessage(BM_CLICK) on 生成 returns when the handler\n"
-          "   is done)\n",
-          int(times[0].v.size()));
+          "   is done; CPU from /proc/PID/task/*/schedstat, unlike the time not stretched by other load)\n",
+          int(costs[0].wall.v.size()));
 }
 
 double FileKiB(const std::wstring& path) {
@@ -803,9 +823,9 @@ double FileKiB(const std::wstring& path) {
 
 void ReportSizes(const Programs& p) {
     const double prog = FileKiB(p.program), ref = FileKiB(p.reference);
-    const Goal goal = {prog >= 0 && prog < 1024};
+    const Goal goal = {prog >= 0 && prog <= 400};
     Row(".exe size, KiB", Fmt("%.0f", prog).c_str(), Fmt("%.0f", ref).c_str(), Ratio(prog, ref).c_str(),
-        "< 1 MiB", &goal);
+        "<= 400 KiB", &goal);
 }
 
 }  // namespace
@@ -813,7 +833,7 @@ void ReportSizes(const Programs& p) {
 int wmain(int argc, wchar_t** argv) {
     Programs p;
     std::wstring only;  // comma-separated measures; all when empty
-    int pairs = 21, idleSeconds = 10, idleRounds = 4, clicks = 1000, opens = 200, generateClicks = 20;
+    int pairs = 21, idleSeconds = 10, idleRounds = 4, clicks = 1000, opens = 200, generateClicks = 40;
     for (int i = 1; i < argc; ++i) {
         const std::wstring a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -824,6 +844,7 @@ int wmain(int argc, wchar_t** argv) {
         else if (a == L"--opens" && hasValue) opens = _wtoi(argv[++i]);
         else if (a == L"--out" && hasValue) outFile = _wfopen(argv[++i], L"wb");
         else if (a == L"--only" && hasValue) only = argv[++i];
+        else if (a == L"--plain" && hasValue) p.plain = argv[++i];
         else if (p.program.empty()) p.program = a;
         else if (p.reference.empty()) p.reference = a;
     }
@@ -831,14 +852,14 @@ int wmain(int argc, wchar_t** argv) {
         fprintf(stderr,
                 "usage: velmaro-bench PROGRAM.exe REFERENCE.exe [--pairs N] [--idle-seconds S]\n"
                 "                     [--idle-rounds R] [--clicks N] [--opens N] [--out FILE]\n"
-                "                     [--only launch,idle,generate,size,stress]\n");
+                "                     [--only launch,idle,generate,size,stress] [--plain REFERENCE-PLAIN.exe]\n");
         return 2;
     }
     // UTF-8 and Linux line ends, for the terminal and the file that Wine runs under.
     SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
 
-    Print("Velmaro chat benchmark under Wine: the program against a minimal reference with the same window\n");
+    Print("Velmaro chat benchmark under Wine: the program against the cheapest program with its main window\n");
     Print("program:   %s\nreference: %s\n\n", Narrow(p.program).c_str(), Narrow(p.reference).c_str());
     Print("%-38s %14s %14s %7s  %-30s %s\n", "Measure", "program", "reference", "ratio", "goal", "result");
     auto wanted = [&](const wchar_t* name) { return only.empty() || only.find(name) != std::wstring::npos; };

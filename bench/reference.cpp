@@ -1,9 +1,15 @@
-// The reference for the benchmark: the cheapest honest Win32 program with the
-// tool's main window. Same window, same 21 standard controls at the same
-// places with the same texts and font, the same two timers doing the same
-// work, and a generate button doing the same reads and writes. No form
-// runtime, no descriptions, no text conversion: whatever the tool costs above
-// this program is overhead of its own.
+// The reference for the benchmark: the cheapest program with the tool's
+// visible behaviour. Same window, same 21 standard controls at the same
+// places with the same texts and font, the first input box focused (its caret
+// blinks, as the tool's does), the 300 ms keep-on-top poll placing the window
+// on every tick, a 3 s timer that repaints nothing (the tool's caption reset
+// finds 复制 already shown), and generate done in UTF-16 with no form
+// runtime, no descriptions and no text conversion: whatever the tool costs
+// above this program is overhead of its own.
+//
+// Built twice: with the sunken client edge that the tool's edit boxes must
+// have, and with REFERENCE_PLAIN_EDITS as plain WS_BORDER boxes, to show
+// what that look itself costs.
 #include <windows.h>
 
 namespace {
@@ -109,9 +115,15 @@ void KeepOnTop(HWND window) {
         SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+#ifdef REFERENCE_PLAIN_EDITS
+constexpr DWORD kEditStyle = WS_BORDER, kEditExStyle = 0;
+#else
+constexpr DWORD kEditStyle = 0, kEditExStyle = WS_EX_CLIENTEDGE;
+#endif
+
 DWORD StyleOf(Kind kind, int index) {
     switch (kind) {
-        case kEdit: return ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP;
+        case kEdit: return ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | kEditStyle;
         case kButton: return BS_PUSHBUTTON | WS_TABSTOP;
         case kLabel: return SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX;
         case kRadio: return BS_AUTORADIOBUTTON | WS_TABSTOP | (index == kSupplyOption ? WS_GROUP : 0);
@@ -125,7 +137,7 @@ bool CreateControls(HWND window, HINSTANCE instance) {
     for (int i = 0; i < kCount; ++i) {
         const Control& c = kControls[i];
         const wchar_t* cls = c.kind == kEdit ? L"Edit" : c.kind == kLabel ? L"Static" : L"Button";
-        controls[i] = CreateWindowExW(c.kind == kEdit ? WS_EX_CLIENTEDGE : 0, cls, c.text,
+        controls[i] = CreateWindowExW(c.kind == kEdit ? kEditExStyle : 0, cls, c.text,
                                       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | StyleOf(c.kind, i),
                                       c.left, c.top, c.width, c.height, window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + i)),
@@ -155,7 +167,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_TIMER:
             if (wParam == kTopmostTimer) KeepOnTop(window);
-            if (wParam == kCaptionTimer) SetWindowTextW(controls[kCopy], L"复制");
+            // kCaptionTimer ticks and does nothing: with nothing copied the
+            // caption already reads 复制.
             return 0;
         case WM_ACTIVATE:
             // The first box of the Tab order takes the focus as in the tool; its

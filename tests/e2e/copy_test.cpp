@@ -103,6 +103,39 @@ TEST_F(Copy, SucceedsWhenTheClipboardIsHeldOnlyBriefly) {
     EXPECT_EQ(*got->text, WithNul(L"短暂"));
 }
 
+// Paints a mark over a control's place on the screen, from outside: it stays
+// there until the control repaints itself.
+bool MarkOnScreen(HWND control, COLORREF colour) {
+    HDC dc = GetDC(nullptr);
+    if (dc == nullptr) return false;
+    RECT r = ScreenRectOf(control);
+    InflateRect(&r, -4, -4);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(nullptr, dc);
+    GdiFlush();
+    return true;
+}
+
+POINT CentreOf(HWND control) {
+    const RECT r = ScreenRectOf(control);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST_F(Copy, LeavesTheCaptionAloneWhenTheTimerFindsItReset) {
+    constexpr COLORREF kMark = RGB(255, 0, 255);
+    ASSERT_TRUE(SyncToCaptionReset(*tool, c));
+    ASSERT_TRUE(MarkOnScreen(c.copy, kMark));
+    ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(CentreOf(c.copy)) == kMark; }, 1s)) << "the mark never showed";
+    PumpFor(3500ms);  // one whole period: the timer ticks once while 复制 is shown
+    EXPECT_EQ(ScreenPixel(CentreOf(c.copy)), kMark) << "the button repainted";
+    // A real change repaints, so the mark's staying above means something.
+    SetText(c.output, L"abc");
+    Click(c.copy);
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(CentreOf(c.copy)) != kMark; }, 2s));
+}
+
 using Clear = SharedTool;
 
 TEST_F(Clear, EachCrossEmptiesOnlyItsOwnInput) {
