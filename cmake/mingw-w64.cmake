@@ -10,9 +10,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Flags shared by everything built with this file: the tool, its tests and
-# libpng (scripts/libpng uses this file too, and rebuilds libpng when it
-# changes). Two aims: a release built anywhere, at any time, is the same
+# Flags shared by everything built with this file: the tool, its tests, zlib
+# and libpng (scripts/libpng uses this file too, and rebuilds both when it
+# changes). A build folder configured before a change here keeps its old
+# flags in its cache; scripts/release always starts from an empty one. Two aims: a release built anywhere, at any time, is the same
 # bytes; and the .exe carries only the code it can reach.
 get_filename_component(VELMARO_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 # One section per function and per datum, so that --gc-sections can drop what
