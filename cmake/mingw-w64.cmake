@@ -9,3 +9,23 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Flags shared by everything built with this file: the tool, its tests, zlib
+# and libpng (scripts/libpng uses this file too, and rebuilds both when it
+# changes). Two aims: a release built anywhere, at any time, is the same
+# bytes; and the .exe carries only the code it can reach. A build folder
+# configured before a change here keeps its old flags in its cache (delete
+# it); scripts/release always starts from an empty one.
+get_filename_component(VELMARO_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+# One section per function and per datum, so that --gc-sections can drop what
+# nothing reaches. Paths under the checkout are written relative to it, so
+# that the folder of the build never reaches the output (through __FILE__ or
+# debug information).
+set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections -ffile-prefix-map=${VELMARO_ROOT}/=")
+set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
+# ld writes the link time into the PE header unless told not to.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections -Wl,--no-insert-timestamp")
+# Archives without member time stamps, owners or modes, whatever the default
+# of the binutils at hand. CMake's Windows-GNU rules would overwrite these if
+# they were set here, so they come from a rules file read after them.
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-archives.cmake)
