@@ -833,7 +833,7 @@ void ReportSizes(const Programs& p) {
 int wmain(int argc, wchar_t** argv) {
     Programs p;
     std::wstring only;  // comma-separated measures; all when empty
-    int pairs = 21, idleSeconds = 10, idleRounds = 4, clicks = 1000, opens = 200, generateClicks = 40;
+    int pairs = 41, idleSeconds = 10, idleRounds = 6, clicks = 1000, opens = 200, generateClicks = 40;
     for (int i = 1; i < argc; ++i) {
         const std::wstring a = argv[i];
         const bool hasValue = i + 1 < argc;
