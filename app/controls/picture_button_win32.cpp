@@ -20,7 +20,7 @@ constexpr int kTipWidth = 400;
 // Everything one button owns; attached as the subclass's reference data.
 struct ButtonState {
     PictureButtonSettings settings;
-    PngImage picture;  // empty when there is none or it did not decode
+    const PngImage* picture = nullptr;  // shared; null when there is none or it did not decode
     HFONT font = nullptr;
     HWND tooltip = nullptr;
 };
@@ -136,12 +136,13 @@ void Paint(HDC dc, std::uint32_t* pixels, int w, int h, HWND button, const Butto
 
     const int shift = look.shifted ? s.settings.PressShift : 0;
     const bool hasCaption = GetWindowTextLengthW(button) > 0;
-    const ButtonLayout at = LayOutButton(w, h, s.picture.width, s.picture.height, hasCaption);
-    if (pixels != nullptr && s.picture.width > 0) {
+    const int pw = s.picture ? s.picture->width : 0, ph = s.picture ? s.picture->height : 0;
+    const ButtonLayout at = LayOutButton(w, h, pw, ph, hasCaption);
+    if (pixels != nullptr && pw > 0) {
         GdiFlush();  // GDI may still be writing into the DIB
         Colour transparent = s.settings.TransColorOut;
         if (transparent == kFace || transparent == kSystem) transparent = GetSysColor(COLOR_BTNFACE);
-        DrawPictureOpaque(s.picture, transparent, pixels, w, h, at.pictureLeft + shift,
+        DrawPictureOpaque(*s.picture, transparent, pixels, w, h, at.pictureLeft + shift,
                           at.pictureTop + shift);
     }
     RECT captionArea = {at.caption.left, at.caption.top, at.caption.left + at.caption.width,
@@ -183,7 +184,7 @@ HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id) {
         return nullptr;
     }
     // From here on the state belongs to the button and leaves with it.
-    LoadPicture(s->settings.PicOut, &s->picture);  // one that fails stays empty and is not drawn
+    s->picture = SharedPicture(s->settings.PicOut);  // one that fails is not drawn
     s->font = CreateCaptionFont(s->settings);
     if (s->font != nullptr) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), FALSE);
     s->tooltip = CreateTooltip(button, parent, s->settings.ToolTip);

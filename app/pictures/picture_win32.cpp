@@ -13,3 +13,21 @@ bool LoadPicture(Picture p, PngImage* out) {
     const void* data = LockResource(loaded);
     return data != nullptr && DecodePng(data, size, out);
 }
+
+const PngImage* SharedPicture(Picture p) {
+    struct Entry {
+        Picture picture;
+        bool decoded;
+        PngImage image;
+    };
+    static Entry entries[4];
+    for (Entry& e : entries)
+        if (e.picture == p) return e.decoded ? &e.image : nullptr;
+    for (Entry& e : entries)
+        if (e.picture == Picture::None) {
+            e.picture = p;
+            e.decoded = LoadPicture(p, &e.image);
+            return e.decoded ? &e.image : nullptr;
+        }
+    return nullptr;
+}
