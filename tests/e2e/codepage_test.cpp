@@ -20,12 +20,14 @@ protected:
     }
 };
 
+// A control as a user finds it: by its class and caption.
+struct Case {
+    const wchar_t* cls;
+    const wchar_t* text;
+};
+
 TEST_F(Cp1252, CaptionsReadBackAsTheirChineseText) {
     EXPECT_EQ(TextOf(tool->Main()), L"Velmaro彩色聊天字体生成");
-    struct Case {
-        const wchar_t* cls;
-        const wchar_t* text;
-    };
     const Case cases[] = {
         {L"Button", L"复制"},         {L"Button", L"示例"},     {L"Button", L"保持窗口最前"},
         {L"Button", L"生成"},         {L"Button", L"字体加大"}, {L"Button", L"物资色"},
@@ -38,10 +40,6 @@ TEST_F(Cp1252, CaptionsReadBackAsTheirChineseText) {
 // default GUI font unless the Wine prefix provides one.
 TEST_F(Cp1252, CaptionsDrawAsChineseGlyphs) {
     const auto gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    struct Case {
-        const wchar_t* cls;
-        const wchar_t* text;
-    };
     // The option buttons' own captions lie under the coloured labels.
     const Case cases[] = {
         {L"Static", L"输入变色字体前边的字"}, {L"Static", L"输入要变色的字"}, {L"Static", L"输入变色字体后边的字"},
