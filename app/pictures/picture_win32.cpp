@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace {
+
 bool LoadPicture(Picture p, PngImage* out) {
     if (p == Picture::None) return false;
     HRSRC info = FindResourceW(nullptr, MAKEINTRESOURCEW(int(p)), RT_RCDATA);
@@ -13,6 +15,8 @@ bool LoadPicture(Picture p, PngImage* out) {
     const void* data = LockResource(loaded);
     return data != nullptr && DecodePng(data, size, out);
 }
+
+}  // namespace
 
 const PngImage* SharedPicture(Picture p) {
     struct Entry {

@@ -487,13 +487,7 @@ COLORREF ScreenPixel(POINT screen) {
     return ScreenPixels(RECT{screen.x, screen.y, screen.x + 1, screen.y + 1}).at(0);
 }
 
-std::vector<COLORREF> ScreenPixels(const RECT& r) {
-    const int w = r.right - r.left;
-    const int h = r.bottom - r.top;
-    std::vector<COLORREF> out;
-    if (w <= 0 || h <= 0) return out;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+BITMAPINFO TopDownDib(int w, int h) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = w;
@@ -501,6 +495,17 @@ std::vector<COLORREF> ScreenPixels(const RECT& r) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    std::vector<COLORREF> out;
+    if (w <= 0 || h <= 0) return out;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    const BITMAPINFO bi = TopDownDib(w, h);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dib && bits) {

@@ -134,6 +134,9 @@ private:
     std::thread thread_;
 };
 
+// The header of a 32-bit DIB of w × h whose rows run top-down.
+BITMAPINFO TopDownDib(int w, int h);
+
 // The screen, as shown: one pixel, or a rectangle of pixels as COLORREFs.
 COLORREF ScreenPixel(POINT screen);
 std::vector<COLORREF> ScreenPixels(const RECT& screen);

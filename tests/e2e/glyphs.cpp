@@ -42,13 +42,7 @@ Coverage Draw(HFONT font, wchar_t ch) {
     const int pad = std::max(int(cell.cy) / 2, 2);
     c.width = int(cell.cx) + 2 * pad;
     c.height = int(cell.cy) + 2 * pad;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = c.width;
-    bi.bmiHeader.biHeight = -c.height;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = TopDownDib(c.width, c.height);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dib && bits) {
