@@ -5,6 +5,7 @@
 #include "app/form_win32.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 namespace {
 
@@ -44,6 +45,17 @@ void PaintBands(HWND edit) {
     ReleaseDC(edit, dc);
 }
 
+// The bands are non-client area now, where the default hit test finds
+// nothing: no focus, no caret, an arrow pointer. Inside the sunken edge the
+// whole box is the edit's own: a single-line edit places the caret by x
+// alone, so a click in a band acts as a click on the line at the same x.
+LRESULT HitTest(HWND edit, LRESULT byDefault, POINT screen) {
+    RECT inner;
+    GetWindowRect(edit, &inner);
+    InflateRect(&inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    return byDefault != HTCLIENT && PtInRect(&inner, screen) ? HTCLIENT : byDefault;
+}
+
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     switch (msg) {
         case WM_NCCALCSIZE: {
@@ -53,6 +65,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_P
             CentreClientRect(h, rect);
             return r;
         }
+        case WM_NCHITTEST:
+            return HitTest(h, DefSubclassProc(h, msg, wParam, lParam),
+                           POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         case WM_NCPAINT: {
             const LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
             PaintBands(h);

@@ -133,6 +133,11 @@ bool CreateControl(const WindowDesc& d, std::size_t i) {
                 CentreEditLine(h);
             }
             if (c.checked) SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
+            // Windows (Vista and later; Wine from 9) has an unchecked option
+            // button report BN_CLICKED when it gets the focus, so Tab would
+            // select it. Older versions do not know the message and ignore
+            // it; GiveFocus covers them.
+            if (c.kind == Kind::OptionButton) SendMessageW(h, BM_SETDONTCLICK, TRUE, 0);
         }
     }
     if (h == nullptr) return false;
@@ -178,7 +183,10 @@ void OnCommand(FormWindow& f, WPARAM wParam, LPARAM lParam) {
     if (index < 0 || HIWORD(wParam) != BN_CLICKED) return;
     const ControlDesc& c = f.desc->controls[index];
     if (c.kind == Kind::Label || c.kind == Kind::Timer || c.kind == Kind::Edit) return;
-    if (c.kind == Kind::OptionButton && !EventsHeld()) SelectOption(f, std::size_t(index));
+    if (c.kind == Kind::OptionButton) {
+        if (f.givingFocus) return;  // the focus notification: keys and clicks select, Tab does not
+        if (!EventsHeld()) SelectOption(f, std::size_t(index));
+    }
     Deliver(c.onClick);
 }
 
@@ -205,7 +213,7 @@ void OnActivate(FormWindow& f, WPARAM wParam) {
     }
     if (HIWORD(wParam) != 0) return;  // minimised: the focus waits for the restore
     HWND target = f.lastFocus != nullptr && IsWindow(f.lastFocus) ? f.lastFocus : FirstTabStop(f);
-    if (target != nullptr) SetFocus(target);
+    if (target != nullptr) GiveFocus(f, target);
 }
 
 bool OnEraseBackground(FormWindow& f, HDC dc) {
@@ -249,7 +257,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             OnActivate(*f, wParam);
             return 0;
         case WM_SETFOCUS:  // e.g. after a restore: hand the focus on to a control
-            if (HWND target = f->lastFocus ? f->lastFocus : FirstTabStop(*f)) SetFocus(target);
+            if (HWND target = f->lastFocus ? f->lastFocus : FirstTabStop(*f)) GiveFocus(*f, target);
             return 0;
         case WM_NCDESTROY: {
             const WindowId w = f->desc->id;

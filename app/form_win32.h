@@ -14,6 +14,7 @@ struct FormWindow {
     HWND hwnd = nullptr;
     HWND controls[32] = {};
     HWND lastFocus = nullptr;  // given back when the window is activated again
+    bool givingFocus = false;  // the runtime itself is moving the focus (GiveFocus)
 };
 
 // The open window with this handle, or null (not one of ours or closed).
@@ -24,6 +25,10 @@ int IndexOf(const FormWindow& f, HWND control);
 
 // Focus: the first control of the Tab order, and moving along it.
 HWND FirstTabStop(const FormWindow& f);
+// Every focus change the runtime makes goes through here. Windows has an
+// unchecked option button report BN_CLICKED when it gets the focus; one that
+// arrives meanwhile is that notification, not the user's choice.
+void GiveFocus(FormWindow& f, HWND target);
 void SelectOption(FormWindow& f, std::size_t index);
 
 // Keyboard rules of every form window; true when the message was consumed.

@@ -27,9 +27,17 @@ HWND NextTabStop(const FormWindow& f, HWND focus, int step) {
     return f.controls[order[step > 0 ? 0 : n - 1]];
 }
 
-void MoveFocus(HWND target) {
+// Windows starts a window with its focus rectangles hidden and shows them
+// once the keyboard is used; the dialog manager does this on Tab and the
+// arrows, and a window that handles those keys itself must do it too.
+void ShowFocusCues(const FormWindow& f) {
+    SendMessageW(f.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+void MoveFocus(FormWindow& f, HWND target) {
     if (target == nullptr) return;
-    SetFocus(target);
+    ShowFocusCues(f);
+    GiveFocus(f, target);
     // As in dialogs: tabbing into an edit box selects its text.
     wchar_t cls[8];
     if (GetClassNameW(target, cls, 8) && lstrcmpiW(cls, L"Edit") == 0)
@@ -50,8 +58,9 @@ bool MoveAmongOptions(FormWindow& f, HWND focus, int step) {
     for (std::size_t k = 0; k < n; ++k) {
         if (int(options[k]) != at) continue;
         const std::size_t next = options[(k + n + step) % n];
+        ShowFocusCues(f);
         SelectOption(f, next);
-        SetFocus(f.controls[next]);
+        GiveFocus(f, f.controls[next]);
         return true;
     }
     return false;
@@ -60,6 +69,13 @@ bool MoveAmongOptions(FormWindow& f, HWND focus, int step) {
 }  // namespace
 
 HWND FirstTabStop(const FormWindow& f) { return NextTabStop(f, nullptr, 1); }
+
+void GiveFocus(FormWindow& f, HWND target) {
+    const bool outer = f.givingFocus;
+    f.givingFocus = true;
+    SetFocus(target);
+    f.givingFocus = outer;
+}
 
 void SelectOption(FormWindow& f, std::size_t index) {
     for (std::size_t i = 0; i < f.desc->count; ++i)
@@ -77,7 +93,7 @@ bool HandleFormKeyboard(const MSG& msg) {
     switch (msg.wParam) {
         case VK_TAB:
             if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-            MoveFocus(NextTabStop(*f, GetFocus(), shift ? -1 : 1));
+            MoveFocus(*f, NextTabStop(*f, GetFocus(), shift ? -1 : 1));
             return true;
         case VK_ESCAPE:
             PostMessageW(f->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // as the close button does

@@ -229,16 +229,42 @@ std::vector<HWND> WindowsOf(DWORD pid, const std::wstring& title) {
 
 // --- the tool --------------------------------------------------------------------
 
-std::optional<Tool> Tool::Launch(Millis limit) {
+namespace {
+
+// The rig library lies beside the test program.
+HMODULE RigLibrary() {
+    static const HMODULE library = [] {
+        wchar_t path[MAX_PATH] = {};
+        const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring dll(path, n);
+        dll.resize(dll.find_last_of(L"\\/") + 1);
+        return LoadLibraryW((dll + L"windows_rig.dll").c_str());
+    }();
+    return library;
+}
+
+}  // namespace
+
+std::optional<Tool> Tool::Launch(Millis limit, Rig rig) {
     const std::wstring& path = ToolPath();
     std::wstring cmdline = L"\"" + path + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     Tool tool;
-    if (!CreateProcessW(path.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+    const DWORD flags = rig == Rig::None ? 0 : CREATE_SUSPENDED;
+    if (!CreateProcessW(path.c_str(), cmdline.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si,
                         &tool.pi_))
         return std::nullopt;
     tool.pid_ = tool.pi_.dwProcessId;
+    if (rig != Rig::None) {
+        HMODULE library = RigLibrary();
+        auto proc = library ? reinterpret_cast<HOOKPROC>(
+                                  reinterpret_cast<void*>(GetProcAddress(library, RigHookName(rig))))
+                            : nullptr;
+        tool.rig_ = proc ? SetWindowsHookExW(WH_CALLWNDPROC, proc, library, tool.pi_.dwThreadId) : nullptr;
+        ResumeThread(tool.pi_.hThread);
+        if (tool.rig_ == nullptr) return std::nullopt;  // the destructor ends the process
+    }
     const bool up = WaitUntil(
         [&] {
             auto found = WindowsOf(tool.pid_, kMainTitle);
@@ -258,6 +284,7 @@ Tool& Tool::operator=(Tool&& other) noexcept {
     if (this != &other) {
         Close();
         pi_ = std::exchange(other.pi_, PROCESS_INFORMATION{});
+        rig_ = std::exchange(other.rig_, nullptr);
         main_ = std::exchange(other.main_, nullptr);
         pid_ = std::exchange(other.pid_, 0);
         tid_ = std::exchange(other.tid_, 0);
@@ -268,6 +295,7 @@ Tool& Tool::operator=(Tool&& other) noexcept {
 Tool::~Tool() { Close(); }
 
 void Tool::Close() {
+    if (rig_ != nullptr) UnhookWindowsHookEx(std::exchange(rig_, nullptr));
     if (pi_.hProcess == nullptr) return;
     if (Running()) {
         for (HWND h : WindowsOf(pid_, kMainTitle)) PostMessageW(h, WM_CLOSE, 0, 0);

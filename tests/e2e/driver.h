@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/windows_rig.h"
+
 namespace e2e {
 
 using namespace std::chrono_literals;
@@ -54,8 +56,9 @@ std::vector<HWND> TopLevelZOrder();
 // One running copy of the tool.
 class Tool {
 public:
-    // Starts the .exe and waits for its visible main window.
-    static std::optional<Tool> Launch(Millis limit = 20s);
+    // Starts the .exe and waits for its visible main window. With a rig, the
+    // rig's hook is set on the tool's thread before the tool runs.
+    static std::optional<Tool> Launch(Millis limit = 20s, Rig rig = Rig::None);
     Tool(Tool&& other) noexcept;
     Tool& operator=(Tool&& other) noexcept;
     Tool(const Tool&) = delete;
@@ -83,6 +86,7 @@ private:
     Tool() = default;
     void Close();
     PROCESS_INFORMATION pi_{};
+    HHOOK rig_ = nullptr;
     HWND main_ = nullptr;
     DWORD pid_ = 0;
     DWORD tid_ = 0;

@@ -104,6 +104,91 @@ TEST_F(Keyboard, EnterDoesNothing) {
     }
 }
 
+// Windows hides focus rectangles until the keyboard is used, and a window
+// that handles Tab and the arrows itself must ask for them to be shown, as
+// the dialog manager does. Wine 8 keeps no such state: the rig counts the
+// requests the main window receives.
+TEST(KeyboardOnWindows, TabAndArrowsShowTheFocusRectangles) {
+    auto tool = Tool::Launch(20s, Rig::WindowsVista);
+    ASSERT_TRUE(tool) << "the tool did not start with the rig's hook set";
+    ASSERT_TRUE(tool->BringToFront());
+    const MainControls c = FindMainControls(*tool);
+    struct Case {
+        const char* keys;
+        HWND from;
+        WORD modifier, key;
+        HWND to;
+    };
+    const Case cases[] = {
+        {"Tab", c.input1, 0, VK_TAB, c.input2},
+        {"Shift+Tab", c.input1, VK_SHIFT, VK_TAB, c.keepOnTop},
+        {"Down", c.red, 0, VK_DOWN, c.blue},
+        {"Left", c.blue, 0, VK_LEFT, c.red},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.keys);
+        if (ClassOf(k.from) == L"Button") {
+            ClickAt(MarkOf(k.from));
+        } else {
+            Click(k.from);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == k.from; }, 5s));
+        const UINT_PTR before = RigCount(tool->Main(), kRigShowFocusCues);
+        if (k.modifier != 0)
+            KeyWith(k.modifier, k.key);
+        else
+            Key(k.key);
+        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == k.to; }, 5s));
+        EXPECT_GT(RigCount(tool->Main(), kRigShowFocusCues), before) << "no request to show the focus rectangles";
+    }
+}
+
+// Windows has an unchecked option button report BN_CLICKED when it gets the
+// focus; Wine 8 does not, so the rig does it inside the tool, as Windows
+// Vista and later (which skip a button told BM_SETDONTCLICK) and as Windows
+// XP (which knows no such message). Either way Tab moves the focus only:
+// across the options and back, the selection stays and generate writes the
+// tags of the colour the user chose.
+TEST(KeyboardOnWindows, TabAcrossTheOptionsSelectsNothing) {
+    struct Case {
+        const char* windows;
+        Rig rig;
+        bool notified;  // whether Windows sends the click at all
+    };
+    const Case cases[] = {{"Vista and later", Rig::WindowsVista, false}, {"XP", Rig::WindowsXp, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.windows);
+        auto tool = Tool::Launch(20s, k.rig);
+        ASSERT_TRUE(tool) << "the tool did not start with the rig's hook set";
+        ASSERT_TRUE(tool->BringToFront());
+        const MainControls c = FindMainControls(*tool);
+        SetText(c.input2, L"老婆");
+        const std::vector<HWND> order = TabOrder(c);
+        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == c.input1; }, 5s));
+        for (std::size_t i = 1; i <= order.size(); ++i) {
+            Key(VK_TAB);
+            ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[i % order.size()]; }, 5s))
+                << "Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
+        }
+        for (std::size_t i = 1; i <= order.size(); ++i) {
+            KeyWith(VK_SHIFT, VK_TAB);
+            ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[(order.size() - i) % order.size()]; }, 5s))
+                << "Shift+Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
+        }
+        EXPECT_EQ(RigCount(tool->Main(), kRigOptionFocus), 6u) << "the rig did not see the options get the focus";
+        if (k.notified)
+            EXPECT_EQ(RigCount(tool->Main(), kRigFocusClicks), 4u) << "the rig sent no click to ignore";
+        else
+            EXPECT_EQ(RigCount(tool->Main(), kRigFocusClicks), 0u) << "the options were not told BM_SETDONTCLICK";
+        EXPECT_EQ(CheckOf(c.red), BST_CHECKED);
+        EXPECT_EQ(CheckOf(c.blue), BST_UNCHECKED);
+        EXPECT_EQ(CheckOf(c.supply), BST_UNCHECKED);
+        Click(c.generate);
+        EXPECT_TRUE(WaitUntil([&] { return TextOf(c.output) == L"<red>老婆</red>"; }, 5s))
+            << testing::PrintToString(TextOf(c.output));
+    }
+}
+
 TEST(KeyboardAtStart, TypingGoesIntoTheFirstInput) {
     auto tool = Tool::Launch();
     ASSERT_TRUE(tool);

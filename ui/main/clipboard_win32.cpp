@@ -12,8 +12,13 @@ namespace {
 // Unicode, whatever the reader's own language is.
 constexpr LCID kChinese = 0x0804;
 
-// Clipboard viewers and remote-desktop agents hold the clipboard for a moment.
-constexpr int kOpenAttempts = 5;
+// Clipboard history, remote-desktop agents and clipboard managers open the
+// clipboard right after every change, so a quick second copy can find it
+// held. The wait is a span of time, not a number of tries: a Sleep lasts at
+// least one timer tick, 15.6 ms by default on Windows and about 1 ms under
+// Wine. Long enough to outlast a hold of 150 ms, short enough that the
+// window never freezes for long.
+constexpr LONGLONG kOpenBudgetMs = 250;
 constexpr DWORD kOpenRetryMs = 5;
 
 HGLOBAL BlockWith(const void* data, std::size_t size) {
@@ -37,12 +42,21 @@ HWND Owner() {
     return owner;
 }
 
+LONGLONG Now() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
 bool OpenWithRetry() {
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        if (attempt > 0) Sleep(kOpenRetryMs);
+    LARGE_INTEGER perSecond;
+    QueryPerformanceFrequency(&perSecond);
+    const LONGLONG start = Now();
+    for (;;) {
         if (OpenClipboard(Owner())) return true;
+        if ((Now() - start) * 1000 >= kOpenBudgetMs * perSecond.QuadPart) return false;
+        Sleep(kOpenRetryMs);
     }
-    return false;
 }
 
 }  // namespace

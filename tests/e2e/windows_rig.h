@@ -1,0 +1,36 @@
+// The Windows rig (windows_rig_dll.cpp): behaviour of a real Windows that
+// Wine 8 lacks, reproduced inside the tool's process by a hook that the
+// test process sets before the tool runs (Tool::Launch).
+#pragma once
+
+#include <windows.h>
+
+namespace e2e {
+
+enum class Rig {
+    None,
+    // An unchecked option button that gets the focus sends BN_CLICKED,
+    // unless it was told BM_SETDONTCLICK; requests to show the focus
+    // rectangles are counted. Windows Vista and later.
+    WindowsVista,
+    // The same, and BM_SETDONTCLICK is unknown: Windows XP.
+    WindowsXp,
+};
+
+// The hook procedure's name in the rig library.
+inline const char* RigHookName(Rig rig) { return rig == Rig::WindowsVista ? "RigWindowsVista" : "RigWindowsXp"; }
+
+// One of the counts below, as the rig left it on a window of the tool.
+inline UINT_PTR RigCount(HWND window, const wchar_t* name) {
+    return reinterpret_cast<UINT_PTR>(GetPropW(window, name));
+}
+
+}  // namespace e2e
+
+// Window properties the rig keeps as counts. On the option buttons' parent:
+// how often an option button got the focus, and how many BN_CLICKED it sent
+// for it. On a top-level window: the requests to show the focus rectangles
+// (WM_CHANGEUISTATE with UIS_CLEAR and UISF_HIDEFOCUS) that it received.
+constexpr wchar_t kRigOptionFocus[] = L"VelmaroRigOptionFocus";
+constexpr wchar_t kRigFocusClicks[] = L"VelmaroRigFocusClicks";
+constexpr wchar_t kRigShowFocusCues[] = L"VelmaroRigShowFocusCues";

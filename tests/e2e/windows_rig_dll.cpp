@@ -1,0 +1,74 @@
+// The Windows rig: a hook library that the end-to-end tests load into the
+// tool's process to do there what a real Windows does and Wine 8 does not,
+// so that a test of the tool's answer to it fails on the same fault as on
+// Windows. What it did is left in window properties of the option buttons'
+// parent, which the test process reads.
+//
+// Reproduced: an option (radio) button that gets the focus while unchecked
+// sends BN_CLICKED to its parent, from inside its WM_SETFOCUS. Windows Vista
+// and later skip this for a button told BM_SETDONTCLICK; Windows XP knows
+// no such message.
+// Recorded: the requests to show the focus rectangles that a top-level
+// window receives. Windows hides them until the keyboard is used and shows
+// them on such a request; Wine 8 keeps no such state and always draws them.
+#include <windows.h>
+
+#include "tests/e2e/windows_rig.h"
+
+namespace {
+
+constexpr wchar_t kDontClick[] = L"VelmaroRigDontClick";
+
+bool IsOptionButton(HWND h) {
+    wchar_t cls[16] = {};
+    if (GetClassNameW(h, cls, 16) == 0 || lstrcmpiW(cls, L"Button") != 0) return false;
+    const LONG_PTR type = GetWindowLongPtrW(h, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+void Count(HWND window, const wchar_t* name) {
+    const auto n = reinterpret_cast<UINT_PTR>(GetPropW(window, name));
+    SetPropW(window, name, reinterpret_cast<HANDLE>(n + 1));
+}
+
+void OnFocus(HWND button, bool knowsDontClick) {
+    if (!IsOptionButton(button)) return;
+    HWND parent = GetParent(button);
+    Count(parent, kRigOptionFocus);
+    if (SendMessageW(button, BM_GETCHECK, 0, 0) != BST_UNCHECKED) return;
+    if (knowsDontClick && GetPropW(button, kDontClick) != nullptr) return;
+    Count(parent, kRigFocusClicks);
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+// WH_CALLWNDPROC: called inside the sending of each message, before the
+// window procedure, so the click arrives where Windows sends it: within the
+// SetFocus call that moved the focus.
+LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, bool knowsDontClick) {
+    if (code == HC_ACTION) {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (m->message == WM_CHANGEUISTATE && LOWORD(m->wParam) == UIS_CLEAR &&
+            (HIWORD(m->wParam) & UISF_HIDEFOCUS) != 0 && (GetWindowLongPtrW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0) {
+            Count(m->hwnd, kRigShowFocusCues);
+        } else if (m->message == WM_SETFOCUS) {
+            OnFocus(m->hwnd, knowsDontClick);
+        } else if (m->message == BM_SETDONTCLICK && knowsDontClick && IsOptionButton(m->hwnd)) {
+            if (m->wParam)
+                SetPropW(m->hwnd, kDontClick, reinterpret_cast<HANDLE>(1));
+            else
+                RemovePropW(m->hwnd, kDontClick);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK RigWindowsVista(int code, WPARAM wParam, LPARAM lParam) {
+    return Hook(code, wParam, lParam, true);
+}
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK RigWindowsXp(int code, WPARAM wParam, LPARAM lParam) {
+    return Hook(code, wParam, lParam, false);
+}
