@@ -170,19 +170,24 @@ TEST(KeyboardOnWindows, TabAcrossTheOptionsSelectsNothing) {
             ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[i % order.size()]; }, 5s))
                 << "Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
         }
+        // Checked after each way round: there and back again could select
+        // and deselect its way back to red.
+        const auto onlyRedSelected = [&] {
+            return CheckOf(c.red) == BST_CHECKED && CheckOf(c.blue) == BST_UNCHECKED &&
+                   CheckOf(c.supply) == BST_UNCHECKED;
+        };
+        EXPECT_TRUE(onlyRedSelected()) << "after Tab";
         for (std::size_t i = 1; i <= order.size(); ++i) {
             KeyWith(VK_SHIFT, VK_TAB);
             ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[(order.size() - i) % order.size()]; }, 5s))
                 << "Shift+Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
         }
+        EXPECT_TRUE(onlyRedSelected()) << "after Shift+Tab";
         EXPECT_EQ(RigCount(tool->Main(), kRigOptionFocus), 6u) << "the rig did not see the options get the focus";
         if (k.notified)
             EXPECT_EQ(RigCount(tool->Main(), kRigFocusClicks), 4u) << "the rig sent no click to ignore";
         else
             EXPECT_EQ(RigCount(tool->Main(), kRigFocusClicks), 0u) << "the options were not told BM_SETDONTCLICK";
-        EXPECT_EQ(CheckOf(c.red), BST_CHECKED);
-        EXPECT_EQ(CheckOf(c.blue), BST_UNCHECKED);
-        EXPECT_EQ(CheckOf(c.supply), BST_UNCHECKED);
         Click(c.generate);
         EXPECT_TRUE(WaitUntil([&] { return TextOf(c.output) == L"<red>老婆</red>"; }, 5s))
             << testing::PrintToString(TextOf(c.output));
