@@ -101,5 +101,31 @@ TEST_F(ExamplesKeyboard, EscClosesOnlyTheExamplesWindowWhicheverButtonHasTheFocu
     }
 }
 
+// As in the main window: Windows hides the focus rectangles until the
+// keyboard is used, and Tab must ask for them (the rig counts the requests).
+TEST(ExamplesKeyboardOnWindows, TabAndShiftTabShowTheFocusRectangles) {
+    auto tool = Tool::Launch(20s, Rig::WindowsVista);
+    ASSERT_TRUE(tool) << "the tool did not start with the rig's hook set";
+    const MainControls c = FindMainControls(*tool);
+    const ExamplesWindow w = ClickExamples(*tool, c.examples);
+    ASSERT_NE(w.window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == w.button[0]; }, 5s));
+    struct Step {
+        bool shift;
+        std::size_t focus;  // the button that must have it afterwards
+    };
+    for (const Step& s : {Step{false, 1}, Step{true, 0}}) {
+        SCOPED_TRACE(s.shift ? "Shift+Tab" : "Tab");
+        const UINT_PTR before = RigCount(w.window, kRigShowFocusCues);
+        if (s.shift)
+            KeyWith(VK_SHIFT, VK_TAB);
+        else
+            Key(VK_TAB);
+        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == w.button[s.focus]; }, 3s));
+        EXPECT_GT(RigCount(w.window, kRigShowFocusCues), before) << "no request to show the focus rectangles";
+    }
+    EXPECT_TRUE(CloseAndWait(w.window));
+}
+
 }  // namespace
 }  // namespace e2e
