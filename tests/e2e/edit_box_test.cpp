@@ -1,0 +1,118 @@
+// The edit boxes' line is centred, and the bands above and below it belong
+// to the box as much as the line does: a click there focuses the box and
+// places the caret as a click on the line at the same x, a drag there
+// selects, and the pointer is the I-beam over the whole box.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/examples_window.h"
+
+namespace e2e {
+namespace {
+
+// Screen places in an edit box: its line, and the middle rows of the bands
+// between the sunken edge and the line.
+struct EditPlaces {
+    int lineY, aboveY, belowY;
+    int left;  // the line's left end
+};
+
+std::optional<EditPlaces> PlacesOf(HWND edit) {
+    const RECT outer = ScreenRectOf(edit);
+    RECT line{};
+    GetClientRect(edit, &line);
+    MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&line), 2);
+    const int innerTop = outer.top + GetSystemMetrics(SM_CYEDGE);
+    const int innerBottom = outer.bottom - GetSystemMetrics(SM_CYEDGE);
+    if (line.top <= innerTop || line.bottom >= innerBottom) return std::nullopt;  // no bands to click
+    return EditPlaces{(line.top + line.bottom) / 2, (innerTop + line.top - 1) / 2,
+                      (line.bottom + innerBottom) / 2, line.left};
+}
+
+DWORD CaretOf(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == end ? start : DWORD(-1);
+}
+
+HCURSOR Pointer() {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
+using EditBox = SharedTool;
+
+TEST_F(EditBox, AClickInABandFocusesTheBoxWithTheCaretAsOnTheLine) {
+    const HWND edits[] = {c.input1, c.input2, c.input3, c.output};
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        HWND edit = edits[i];
+        HWND other = edits[(i + 1) % std::size(edits)];
+        SCOPED_TRACE("编辑框" + std::to_string(i + 1));
+        const auto at = PlacesOf(edit);
+        ASSERT_TRUE(at) << "the line fills the box: no bands";
+        const auto otherAt = PlacesOf(other);
+        ASSERT_TRUE(otherAt);
+        SetText(edit, L"0123456789");
+        const int x = at->left + 30;  // a few characters in
+
+        ClickAt(POINT{x, at->lineY});
+        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == edit; }, 5s));
+        const DWORD onTheLine = CaretOf(edit);
+        ASSERT_GT(onTheLine, 0u);
+        ASSERT_LT(onTheLine, 10u);
+
+        for (const int y : {at->aboveY, at->belowY}) {
+            SCOPED_TRACE(y == at->aboveY ? "band above" : "band below");
+            ClickAt(POINT{otherAt->left + 100, otherAt->lineY});  // the focus elsewhere first
+            ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == other; }, 5s));
+            ClickAt(POINT{x, y});
+            EXPECT_TRUE(WaitUntil([&] { return tool->Focus() == edit; }, 5s)) << "the click did not focus the box";
+            EXPECT_EQ(CaretOf(edit), onTheLine);
+        }
+
+        // A drag from the band above to the band below selects as on the line.
+        LeftDownAt(POINT{at->left + 5, at->aboveY});
+        MoveMouse(POINT{x, at->belowY});
+        LeftUpAt(POINT{x, at->belowY});
+        DWORD start = 0, end = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                return start == 0 && end == onTheLine;
+            },
+            3s))
+            << "selected " << start << " to " << end;
+        SetText(edit, L"");
+    }
+}
+
+// Cursor handles are the tool's own, so the I-beam is taken from the line,
+// where the edit's own class cursor shows, and told from the arrow beside.
+TEST_F(EditBox, ThePointerIsTheIBeamOverTheWholeBox) {
+    const RECT input1 = ScreenRectOf(c.input1);
+    const POINT beside{input1.right + 2, input1.top + 12};
+    MoveMouse(beside);
+    PumpFor(100ms);  // the pointer follows once the tool has answered WM_SETCURSOR
+    const HCURSOR arrow = Pointer();
+    const HWND edits[] = {c.input1, c.input2, c.input3, c.output};
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE("编辑框" + std::to_string(i + 1));
+        const auto at = PlacesOf(edits[i]);
+        ASSERT_TRUE(at);
+        const int x = at->left + 100;
+        MoveMouse(POINT{x, at->lineY});
+        ASSERT_TRUE(WaitUntil([&] { return Pointer() != arrow; }, 1s)) << "no I-beam on the line";
+        const HCURSOR ibeam = Pointer();
+        for (const int y : {at->aboveY, at->belowY}) {
+            SCOPED_TRACE(y == at->aboveY ? "band above" : "band below");
+            MoveMouse(beside);
+            ASSERT_TRUE(WaitUntil([&] { return Pointer() == arrow; }, 1s));
+            MoveMouse(POINT{x, y});
+            EXPECT_TRUE(WaitUntil([&] { return Pointer() == ibeam; }, 1s)) << "not the I-beam";
+        }
+    }
+    ParkPointer();
+}
+
+}  // namespace
+}  // namespace e2e
