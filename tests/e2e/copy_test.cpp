@@ -66,41 +66,54 @@ TEST_F(Copy, ConfirmsOnTheCaptionUntilTheTimerResetsIt) {
     EXPECT_GE(std::chrono::steady_clock::now() - clicked, 1500ms);
 }
 
+// Another program that keeps the clipboard past the tool's wait: the copy
+// gives up, says so, and leaves the clipboard as it was, without freezing
+// the window for long.
 TEST_F(Copy, FailsAndLeavesTheClipboardAloneWhileAnotherProgramHoldsIt) {
     ASSERT_TRUE(SyncToCaptionReset(*tool, c));
     ASSERT_TRUE(PutClipboardBytes("before"));
     const DWORD sequence = ClipboardSequence();
     SetText(c.output, L"我这里有<red>老婆</red>");
     std::wstring caption;
+    std::chrono::steady_clock::duration answered{};
     {
-        ClipboardHolder holder(3s);
+        ClipboardHolder holder(1500ms);
         ASSERT_TRUE(holder.Held());
+        const auto clicked = std::chrono::steady_clock::now();
         Click(c.copy);
         // Held until the tool has answered the click.
-        EXPECT_TRUE(WaitUntil([&] { return (caption = TextOf(c.copy)) != L"复制"; }, 2s, 2ms));
+        EXPECT_TRUE(WaitUntil([&] { return (caption = TextOf(c.copy)) != L"复制"; }, 1200ms, 2ms));
+        answered = std::chrono::steady_clock::now() - clicked;
     }
     EXPECT_EQ(caption, L"复制失败");
+    EXPECT_LT(answered, 400ms) << "the window was frozen for "
+                               << std::chrono::duration_cast<Millis>(answered).count() << " ms";
     const auto got = ReadClipboard();
     ASSERT_TRUE(got && got->text);
     EXPECT_EQ(*got->text, WithNul(L"before"));
     EXPECT_EQ(ClipboardSequence(), sequence);
 }
 
+// Clipboard managers, clipboard history and remote-desktop agents open the
+// clipboard after every change and keep it a moment: the copy waits them out.
 TEST_F(Copy, SucceedsWhenTheClipboardIsHeldOnlyBriefly) {
-    ASSERT_TRUE(SyncToCaptionReset(*tool, c));
-    ASSERT_TRUE(PutClipboardBytes("before"));
-    SetText(c.output, L"短暂");
-    std::wstring caption;
-    {
-        ClipboardHolder holder(10ms);
-        ASSERT_TRUE(holder.Held());
-        Click(c.copy);
-        EXPECT_TRUE(WaitUntil([&] { return (caption = TextOf(c.copy)) != L"复制"; }, 2s, 2ms));
+    for (const Millis hold : {10ms, 150ms}) {
+        SCOPED_TRACE(testing::Message() << "held for " << hold.count() << " ms");
+        ASSERT_TRUE(SyncToCaptionReset(*tool, c));
+        ASSERT_TRUE(PutClipboardBytes("before"));
+        SetText(c.output, L"短暂");
+        std::wstring caption;
+        {
+            ClipboardHolder holder(hold);
+            ASSERT_TRUE(holder.Held());
+            Click(c.copy);
+            EXPECT_TRUE(WaitUntil([&] { return (caption = TextOf(c.copy)) != L"复制"; }, 2s, 2ms));
+        }
+        EXPECT_EQ(caption, L"复制成功");
+        const auto got = ReadClipboard();
+        ASSERT_TRUE(got && got->text);
+        EXPECT_EQ(*got->text, WithNul(L"短暂"));
     }
-    EXPECT_EQ(caption, L"复制成功");
-    const auto got = ReadClipboard();
-    ASSERT_TRUE(got && got->text);
-    EXPECT_EQ(*got->text, WithNul(L"短暂"));
 }
 
 // Paints a mark over a control's place on the screen, from outside: it stays
