@@ -34,7 +34,10 @@ math(EXPR major_at "${optional} + 48")
 math(EXPR minor_at "${optional} + 50")
 read_le("${EXE}" ${major_at} 2 major)
 read_le("${EXE}" ${minor_at} 2 minor)
+if(major GREATER_EQUAL 6)
+  message(FATAL_ERROR "${EXE}: PE subsystem version ${major}.${minor}. From 6.0 on Windows draws a "
+                      "wider frame, and the windows' client areas shrink below the sizes they are laid out for.")
+endif()
 if(NOT major EQUAL MAJOR OR NOT minor EQUAL MINOR)
-  message(FATAL_ERROR "${EXE}: PE subsystem version ${major}.${minor}, expected ${MAJOR}.${MINOR}. "
-                      "From 6.0 on Windows draws a wider frame and the windows' client areas shrink.")
+  message(FATAL_ERROR "${EXE}: PE subsystem version ${major}.${minor}, but the link asked for ${MAJOR}.${MINOR}.")
 endif()
