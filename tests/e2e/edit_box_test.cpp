@@ -4,6 +4,8 @@
 // selects, and the pointer is the I-beam over the whole box.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/e2e/examples_window.h"
 
 namespace e2e {
@@ -55,6 +57,13 @@ TEST_F(EditBox, AClickInABandFocusesTheBoxWithTheCaretAsOnTheLine) {
         SetText(edit, L"0123456789");
         const int x = at->left + 30;  // a few characters in
 
+        // Each click comes with the focus elsewhere, so that the focus
+        // arriving tells that the click has been handled.
+        const auto focusElsewhere = [&] {
+            ClickAt(POINT{otherAt->left + 100, otherAt->lineY});
+            return WaitUntil([&] { return tool->Focus() == other; }, 5s);
+        };
+        ASSERT_TRUE(focusElsewhere());
         ClickAt(POINT{x, at->lineY});
         ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == edit; }, 5s));
         const DWORD onTheLine = CaretOf(edit);
@@ -63,8 +72,7 @@ TEST_F(EditBox, AClickInABandFocusesTheBoxWithTheCaretAsOnTheLine) {
 
         for (const int y : {at->aboveY, at->belowY}) {
             SCOPED_TRACE(y == at->aboveY ? "band above" : "band below");
-            ClickAt(POINT{otherAt->left + 100, otherAt->lineY});  // the focus elsewhere first
-            ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == other; }, 5s));
+            ASSERT_TRUE(focusElsewhere());
             ClickAt(POINT{x, y});
             EXPECT_TRUE(WaitUntil([&] { return tool->Focus() == edit; }, 5s)) << "the click did not focus the box";
             EXPECT_EQ(CaretOf(edit), onTheLine);
@@ -86,29 +94,44 @@ TEST_F(EditBox, AClickInABandFocusesTheBoxWithTheCaretAsOnTheLine) {
     }
 }
 
-// Cursor handles are the tool's own, so the I-beam is taken from the line,
-// where the edit's own class cursor shows, and told from the arrow beside.
+// Moves the pointer to `at` and waits until it shows what `want` accepts.
+// The pointer changes only with the tool's answer to WM_SETCURSOR, and a
+// move can be lost on a busy machine: it is made again, from a pixel aside.
+bool PointerBecomes(POINT at, const std::function<bool(HCURSOR)>& want) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt > 0) MoveMouse(POINT{at.x + 1, at.y});
+        MoveMouse(at);
+        if (WaitUntil([&] { return want(Pointer()); }, 250ms)) return true;
+    }
+    return false;
+}
+
+// Cursor handles are the tool's own, so the arrow is taken from the
+// window's face beside a box and the I-beam from a box's line, where the
+// edit's class cursor shows; the two must differ.
 TEST_F(EditBox, ThePointerIsTheIBeamOverTheWholeBox) {
     const RECT input1 = ScreenRectOf(c.input1);
     const POINT beside{input1.right + 2, input1.top + 12};
-    MoveMouse(beside);
-    PumpFor(100ms);  // the pointer follows once the tool has answered WM_SETCURSOR
-    const HCURSOR arrow = Pointer();
+    const auto first = PlacesOf(c.input1);
+    ASSERT_TRUE(first);
+    HCURSOR arrow = nullptr;
+    ASSERT_TRUE(PointerBecomes(beside, [&](HCURSOR h) { return (arrow = h) != nullptr; }));
+    HCURSOR ibeam = nullptr;
+    ASSERT_TRUE(PointerBecomes(POINT{first->left + 100, first->lineY},
+                               [&](HCURSOR h) { return (ibeam = h) != arrow; }))
+        << "the pointer on the line is the one beside the box";
+    ASSERT_TRUE(PointerBecomes(beside, [&](HCURSOR h) { return h == arrow; }));
+
     const HWND edits[] = {c.input1, c.input2, c.input3, c.output};
     for (std::size_t i = 0; i < std::size(edits); ++i) {
         SCOPED_TRACE("编辑框" + std::to_string(i + 1));
         const auto at = PlacesOf(edits[i]);
         ASSERT_TRUE(at);
         const int x = at->left + 100;
-        MoveMouse(POINT{x, at->lineY});
-        ASSERT_TRUE(WaitUntil([&] { return Pointer() != arrow; }, 1s)) << "no I-beam on the line";
-        const HCURSOR ibeam = Pointer();
-        for (const int y : {at->aboveY, at->belowY}) {
-            SCOPED_TRACE(y == at->aboveY ? "band above" : "band below");
-            MoveMouse(beside);
-            ASSERT_TRUE(WaitUntil([&] { return Pointer() == arrow; }, 1s));
-            MoveMouse(POINT{x, y});
-            EXPECT_TRUE(WaitUntil([&] { return Pointer() == ibeam; }, 1s)) << "not the I-beam";
+        for (const int y : {at->lineY, at->aboveY, at->belowY}) {
+            SCOPED_TRACE(y == at->lineY ? "on the line" : y == at->aboveY ? "band above" : "band below");
+            ASSERT_TRUE(PointerBecomes(beside, [&](HCURSOR h) { return h == arrow; }));
+            EXPECT_TRUE(PointerBecomes(POINT{x, y}, [&](HCURSOR h) { return h == ibeam; })) << "not the I-beam";
         }
     }
     ParkPointer();
