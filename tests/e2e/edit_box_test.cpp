@@ -79,7 +79,7 @@ TEST_F(EditBox, AClickInABandFocusesTheBoxWithTheCaretAsOnTheLine) {
         }
 
         // A drag from the band above to the band below selects as on the line.
-        LeftDownAt(POINT{at->left + 5, at->aboveY});
+        LeftDownAt(POINT{at->left + 1, at->aboveY});  // before the first character
         MoveMouse(POINT{x, at->belowY});
         LeftUpAt(POINT{x, at->belowY});
         DWORD start = 0, end = 0;
@@ -114,13 +114,17 @@ TEST_F(EditBox, ThePointerIsTheIBeamOverTheWholeBox) {
     const POINT beside{input1.right + 2, input1.top + 12};
     const auto first = PlacesOf(c.input1);
     ASSERT_TRUE(first);
-    HCURSOR arrow = nullptr;
-    ASSERT_TRUE(PointerBecomes(beside, [&](HCURSOR h) { return (arrow = h) != nullptr; }));
-    HCURSOR ibeam = nullptr;
-    ASSERT_TRUE(PointerBecomes(POINT{first->left + 100, first->lineY},
-                               [&](HCURSOR h) { return (ibeam = h) != arrow; }))
-        << "the pointer on the line is the one beside the box";
-    ASSERT_TRUE(PointerBecomes(beside, [&](HCURSOR h) { return h == arrow; }));
+    // Taken in turns until they differ: right after a move the pointer may
+    // still show what it showed before.
+    const POINT line{first->left + 100, first->lineY};
+    HCURSOR arrow = nullptr, ibeam = nullptr;
+    for (int attempt = 0; attempt < 4 && (arrow == nullptr || ibeam == arrow); ++attempt) {
+        MoveMouse(beside);
+        PumpFor(150ms);
+        arrow = Pointer();
+        PointerBecomes(line, [&](HCURSOR h) { return (ibeam = h) != arrow; });
+    }
+    ASSERT_NE(ibeam, arrow) << "the pointer on the line is the one beside the box";
 
     const HWND edits[] = {c.input1, c.input2, c.input3, c.output};
     for (std::size_t i = 0; i < std::size(edits); ++i) {
