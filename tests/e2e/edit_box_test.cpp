@@ -30,10 +30,19 @@ std::optional<EditPlaces> PlacesOf(HWND edit) {
                       (line.bottom + innerBottom) / 2, line.left};
 }
 
-DWORD CaretOf(HWND edit) {
+struct Selection {
     DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return start == end ? start : DWORD(-1);
+};
+
+Selection SelectionOf(HWND edit) {
+    Selection s;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.start), reinterpret_cast<LPARAM>(&s.end));
+    return s;
+}
+
+DWORD CaretOf(HWND edit) {
+    const Selection s = SelectionOf(edit);
+    return s.start == s.end ? s.start : DWORD(-1);
 }
 
 HCURSOR Pointer() {
@@ -82,14 +91,9 @@ TEST_F(EditBox, AClickInABandFocusesTheBoxWithTheCaretAsOnTheLine) {
         LeftDownAt(POINT{at->left + 1, at->aboveY});  // before the first character
         MoveMouse(POINT{x, at->belowY});
         LeftUpAt(POINT{x, at->belowY});
-        DWORD start = 0, end = 0;
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-                return start == 0 && end == onTheLine;
-            },
-            3s))
-            << "selected " << start << " to " << end;
+        Selection got;
+        EXPECT_TRUE(WaitUntil([&] { return (got = SelectionOf(edit)).start == 0 && got.end == onTheLine; }, 3s))
+            << "selected " << got.start << " to " << got.end;
         SetText(edit, L"");
     }
 }
