@@ -125,6 +125,40 @@ void SetToolPath(std::wstring path) {
 
 const std::wstring& ToolPath() { return toolPath; }
 
+// --- display scale -------------------------------------------------------------
+
+namespace {
+
+const wchar_t kUserScaleKey[] = L"Control Panel\\Desktop";
+const wchar_t kMachineScaleKey[] = L"System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts";
+
+bool StoreDword(HKEY root, const wchar_t* key, DWORD value) {
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(root, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS) return false;
+    const bool ok = RegSetValueExW(k, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                   sizeof value) == ERROR_SUCCESS;
+    RegCloseKey(k);
+    return ok;
+}
+
+}  // namespace
+
+int StoredDisplayScale() {
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, kUserScaleKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+        return kBaseDpi;
+    return int(value);
+}
+
+bool StoreDisplayScale(int dpi) {
+    // Both, as the display settings write them: Wine takes the user's value
+    // when there is one and the machine's otherwise.
+    const bool user = StoreDword(HKEY_CURRENT_USER, kUserScaleKey, DWORD(dpi));
+    const bool machine = StoreDword(HKEY_LOCAL_MACHINE, kMachineScaleKey, DWORD(dpi));
+    return user && machine;
+}
+
 // --- waiting -------------------------------------------------------------------
 
 bool WaitUntil(const std::function<bool()>& done, Millis limit, Millis every) {
@@ -245,12 +279,16 @@ HMODULE RigLibrary() {
 
 }  // namespace
 
-std::optional<Tool> Tool::Launch(Millis limit, Rig rig) {
+std::optional<Tool> Tool::Launch(Millis limit, Rig rig, int dpi) {
+    // Written before every start, 96 included: whatever a run before left in
+    // the prefix, a tool starts at the scale its test asks for.
+    if (!StoreDisplayScale(dpi)) return std::nullopt;
     const std::wstring& path = ToolPath();
     std::wstring cmdline = L"\"" + path + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     Tool tool;
+    tool.dpi_ = dpi;
     const DWORD flags = rig == Rig::None ? 0 : CREATE_SUSPENDED;
     if (!CreateProcessW(path.c_str(), cmdline.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si,
                         &tool.pi_))
@@ -288,6 +326,7 @@ Tool& Tool::operator=(Tool&& other) noexcept {
         main_ = std::exchange(other.main_, nullptr);
         pid_ = std::exchange(other.pid_, 0);
         tid_ = std::exchange(other.tid_, 0);
+        dpi_ = std::exchange(other.dpi_, kBaseDpi);
     }
     return *this;
 }
@@ -297,6 +336,9 @@ Tool::~Tool() { Close(); }
 void Tool::Close() {
     if (rig_ != nullptr) UnhookWindowsHookEx(std::exchange(rig_, nullptr));
     if (pi_.hProcess == nullptr) return;
+    // Programs that start later, this test program's next run among them,
+    // start at 100 % again.
+    if (std::exchange(dpi_, kBaseDpi) != kBaseDpi) StoreDisplayScale(kBaseDpi);
     if (Running()) {
         for (HWND h : WindowsOf(pid_, kMainTitle)) PostMessageW(h, WM_CLOSE, 0, 0);
         if (!WaitExit(5s)) TerminateProcess(pi_.hProcess, 1);
@@ -336,6 +378,18 @@ HWND Tool::Focus() const {
 }
 
 bool Tool::BringToFront() const { return Activate(main_); }
+
+UINT WindowDpi(HWND window) {
+    bool answered = false;
+    Ask(window, RegisterWindowMessageW(kRigAskDpi), 0, 0, &answered);
+    return answered ? UINT(reinterpret_cast<UINT_PTR>(GetPropW(window, kRigDpi))) : 0;
+}
+
+bool MoveToDpi(HWND window, int dpi) {
+    bool answered = false;
+    Ask(window, RegisterWindowMessageW(kRigMoveToDpi), WPARAM(dpi), 0, &answered);
+    return answered;
+}
 
 bool Activate(HWND window) {
     return WaitUntil(

@@ -25,6 +25,13 @@ using Millis = std::chrono::milliseconds;
 void SetToolPath(std::wstring path);
 const std::wstring& ToolPath();
 
+// The display scale a program gets when it starts: LogPixels (96 = 100 %)
+// in both places of the registry that Wine reads it from. Each process takes
+// it once, at its start, so one Wine prefix serves every scale.
+constexpr int kBaseDpi = 96;
+int StoredDisplayScale();  // the user's value; 96 when there is none
+bool StoreDisplayScale(int dpi);
+
 // Polls `done` every few ms until it holds or `limit` passes, pumping the
 // calling thread's messages meanwhile so the test's own windows stay alive.
 bool WaitUntil(const std::function<bool()>& done, Millis limit, Millis every = 5ms);
@@ -57,8 +64,9 @@ std::vector<HWND> TopLevelZOrder();
 class Tool {
 public:
     // Starts the .exe and waits for its visible main window. With a rig, the
-    // rig's hook is set on the tool's thread before the tool runs.
-    static std::optional<Tool> Launch(Millis limit = 20s, Rig rig = Rig::None);
+    // rig's hook is set on the tool's thread before the tool runs. The tool
+    // starts at display scale `dpi`, which the prefix keeps until it closes.
+    static std::optional<Tool> Launch(Millis limit = 20s, Rig rig = Rig::None, int dpi = kBaseDpi);
     Tool(Tool&& other) noexcept;
     Tool& operator=(Tool&& other) noexcept;
     Tool(const Tool&) = delete;
@@ -90,7 +98,16 @@ private:
     HWND main_ = nullptr;
     DWORD pid_ = 0;
     DWORD tid_ = 0;
+    int dpi_ = kBaseDpi;
 };
+
+// What the tool's own process reads from GetDpiForWindow for one of its
+// windows, asked through the rig (0 without one). Wine 8 answers the same
+// question from another process with 96 whatever the window's scale.
+UINT WindowDpi(HWND window);
+// Has the rig send `window` WM_DPICHANGED as Windows does when the window
+// moves onto a monitor of scale `dpi`; false if the rig did not answer.
+bool MoveToDpi(HWND window, int dpi);
 
 // Makes any top-level window the foreground window, so input reaches it.
 bool Activate(HWND window);

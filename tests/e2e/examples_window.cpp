@@ -40,14 +40,15 @@ std::vector<HWND> ExamplesWindowsOf(DWORD pid) {
     return search.found;
 }
 
-ExamplesWindow FindExampleButtons(HWND window) {
+ExamplesWindow FindExampleButtons(HWND window, int dpi) {
     ExamplesWindow w;
     w.window = window;
     for (const Control& c : ChildrenOf(window)) {
         if (!c.visible || lstrcmpiW(c.cls.c_str(), L"Button") != 0) continue;
         for (int i = 0; i < 3; ++i) {
             const RECT& r = kExampleButtonRects[i];
-            const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            const POINT centre{MulDiv((r.left + r.right) / 2, dpi, kBaseDpi),
+                               MulDiv((r.top + r.bottom) / 2, dpi, kBaseDpi)};
             if (w.button[i] == nullptr && PtInRect(&c.rect, centre)) w.button[i] = c.hwnd;
         }
     }
@@ -146,7 +147,7 @@ void ExamplesTest::SetUp() {
     ParkPointer();
 }
 
-ExamplesWindow ClickExamples(const Tool& tool, HWND examplesButton) {
+ExamplesWindow ClickExamples(const Tool& tool, HWND examplesButton, int dpi) {
     if (!tool.BringToFront()) {
         ADD_FAILURE() << "the main window cannot be brought to the front";
         return {};
@@ -163,7 +164,7 @@ ExamplesWindow ClickExamples(const Tool& tool, HWND examplesButton) {
         ADD_FAILURE() << "no examples window after a click on 示例";
         return {};
     }
-    ExamplesWindow w = FindExampleButtons(found);
+    ExamplesWindow w = FindExampleButtons(found, dpi);
     for (int i = 0; i < 3; ++i)
         if (w.button[i] == nullptr) ADD_FAILURE() << "no button at the place of 超级按钮" << i + 1;
     return w;

@@ -28,8 +28,9 @@ struct ExamplesWindow {
 
 // Top-level windows of the process with the examples title, shown or hidden.
 std::vector<HWND> ExamplesWindowsOf(DWORD pid);
-// The buttons of an examples window, found at the centres of their places.
-ExamplesWindow FindExampleButtons(HWND window);
+// The buttons of an examples window, found at the centres of their places
+// for the display scale `dpi`.
+ExamplesWindow FindExampleButtons(HWND window, int dpi = kBaseDpi);
 
 // What a click on that button must leave on the clipboard: the GBK bytes of
 // its text and one NUL (n is 1, 2 or 3).
@@ -61,8 +62,8 @@ void LeftUpAt(POINT screen);
 void ParkPointer();
 
 // Brings the main window to the front, clicks 示例 and waits for a shown
-// examples window; fails the current test if there is none.
-ExamplesWindow ClickExamples(const Tool& tool, HWND examplesButton);
+// examples window, laid out for `dpi`; fails the current test if there is none.
+ExamplesWindow ClickExamples(const Tool& tool, HWND examplesButton, int dpi = kBaseDpi);
 
 // Whether `a` lies above `b` in the z-order of top-level windows.
 bool InFrontOf(HWND a, HWND b);

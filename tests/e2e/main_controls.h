@@ -24,8 +24,23 @@ struct MainControls {
     HWND examples = nullptr;      // "示例"
 };
 
-// Finds every control; fails the current test when one is missing.
-MainControls FindMainControls(const Tool& tool);
+// What a user (or an accessibility tool) tells a control's kind by.
+enum class ControlKind { Timer, Check, Push, Label, Option, Edit };
+::testing::AssertionResult IsKind(const Control& c, ControlKind kind);
+
+// One control of the main window as laid out at 96 DPI, in client pixels.
+struct MainControlRow {
+    const char* unit;  // for messages only
+    ControlKind kind;
+    int left, top, width, height;
+    const wchar_t* text;
+};
+// The 23 controls, top of the stacking order first.
+extern const MainControlRow kMainControlRows[23];
+
+// Finds every control at its place for the display scale `dpi`; fails the
+// current test when one is missing.
+MainControls FindMainControls(const Tool& tool, int dpi = kBaseDpi);
 
 // The point of an option button's mark (its round box, left of the caption).
 POINT MarkOf(HWND option);

@@ -16,62 +16,6 @@ TEST(Session, ScreenIsTheVirtual1024x768DesktopAndCodePageIs936) {
     EXPECT_EQ(GetACP(), 936u);
 }
 
-enum class Kind { Timer, Check, Push, Label, Option, Edit };
-
-struct Expected {
-    const char* unit;  // for messages only
-    Kind kind;
-    int left, top, width, height;
-    const wchar_t* text;
-};
-
-// Top of the stacking order first.
-const Expected kControls[] = {
-    {"时钟2", Kind::Timer, 112, 0, 48, 16, L""},
-    {"选择框2", Kind::Check, 16, 0, 112, 24, L"保持窗口最前"},
-    {"按钮6", Kind::Push, 24, 160, 88, 40, L"示例"},
-    {"标签6", Kind::Label, 16, 120, 120, 24, L"输入变色字体后边的字"},
-    {"标签5", Kind::Label, 37, 72, 99, 24, L"输入要变色的字"},
-    {"标签4", Kind::Label, 16, 24, 120, 24, L"输入变色字体前边的字"},
-    {"时钟1", Kind::Timer, 568, 168, 40, 24, L""},
-    {"选择框1", Kind::Check, 168, 168, 72, 16, L"字体加大"},
-    {"标签3", Kind::Label, 600, 94, 40, 16, L"物资色"},
-    {"标签2", Kind::Label, 600, 71, 32, 16, L"蓝色"},
-    {"标签1", Kind::Label, 600, 47, 32, 16, L"红色"},
-    {"单选框3", Kind::Option, 584, 96, 56, 16, L"物资色"},
-    {"单选框2", Kind::Option, 584, 72, 56, 16, L"蓝色"},
-    {"单选框1", Kind::Option, 584, 48, 56, 16, L"红色"},
-    {"按钮5", Kind::Push, 560, 208, 56, 24, L"复制"},
-    {"编辑框4", Kind::Edit, 144, 208, 416, 24, L""},
-    {"按钮4", Kind::Push, 248, 144, 200, 56, L"生成"},
-    {"按钮3", Kind::Push, 560, 120, 24, 24, L"×"},
-    {"按钮2", Kind::Push, 560, 72, 24, 24, L"×"},
-    {"按钮1", Kind::Push, 560, 24, 24, 24, L"×"},
-    {"编辑框3", Kind::Edit, 144, 120, 416, 24, L""},
-    {"编辑框2", Kind::Edit, 144, 72, 416, 24, L""},
-    {"编辑框1", Kind::Edit, 144, 24, 416, 24, L""},
-};
-
-// What a user (or an accessibility tool) can tell the kind by.
-::testing::AssertionResult IsKind(const Control& c, Kind kind) {
-    const LONG type = c.style & BS_TYPEMASK;
-    const bool isButton = c.cls == L"Button";
-    bool ok = false;
-    switch (kind) {
-        case Kind::Timer: ok = !c.visible; break;
-        case Kind::Edit: ok = c.visible && c.cls == L"Edit"; break;
-        case Kind::Label: ok = c.visible && c.cls == L"Static"; break;
-        case Kind::Push: ok = c.visible && isButton && type == BS_PUSHBUTTON; break;
-        case Kind::Check: ok = c.visible && isButton && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX); break;
-        case Kind::Option:
-            ok = c.visible && isButton && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
-            break;
-    }
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "class " << testing::PrintToString(c.cls) << ", style 0x" << std::hex
-                                         << c.style << (c.visible ? ", visible" : ", hidden");
-}
-
 // Text is drawn smoothed, so its pixels are judged by their tint, not by
 // the exact colour: how far the colour's own channels stand above the others.
 int Tint(COLORREF px, COLORREF colour) {
@@ -112,13 +56,13 @@ TEST_F(MainWindow, HasItsTitleAFixedFrameAndIsCentred) {
 
 TEST_F(MainWindow, HasTheTwentyThreeControlsInStackingOrder) {
     const std::vector<Control> children = tool->Children();
-    ASSERT_EQ(children.size(), std::size(kControls));
+    ASSERT_EQ(children.size(), std::size(kMainControlRows));
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const Expected& e = kControls[i];
+        const MainControlRow& e = kMainControlRows[i];
         const Control& got = children[i];
         SCOPED_TRACE(testing::Message() << "#" << i + 1 << " " << e.unit);
         EXPECT_TRUE(IsKind(got, e.kind));
-        if (e.kind != Kind::Timer) {
+        if (e.kind != ControlKind::Timer) {
             EXPECT_EQ(got.text, e.text);
         }
         EXPECT_EQ(got.rect.left, e.left);

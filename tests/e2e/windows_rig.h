@@ -34,3 +34,16 @@ inline UINT_PTR RigCount(HWND window, const wchar_t* name) {
 constexpr wchar_t kRigOptionFocus[] = L"VelmaroRigOptionFocus";
 constexpr wchar_t kRigFocusClicks[] = L"VelmaroRigFocusClicks";
 constexpr wchar_t kRigShowFocusCues[] = L"VelmaroRigShowFocusCues";
+
+// Registered messages that every flavour of the rig answers inside the
+// tool's thread, sent (not posted) by the test to a top-level window:
+//   kRigAskDpi: the rig leaves what GetDpiForWindow tells the tool's own
+//     process about that window in the window's property kRigDpi.
+//   kRigMoveToDpi, wParam the new DPI: the rig sends the window
+//     WM_DPICHANGED as Windows does when it moves onto a monitor of that
+//     scale: the new DPI in both words of wParam, and in lParam a suggested
+//     outer rectangle with the same top-left corner and the size scaled from
+//     the window's DPI (what the rig last told it, else GetDpiForWindow).
+constexpr wchar_t kRigAskDpi[] = L"VelmaroRigAskDpi";
+constexpr wchar_t kRigDpi[] = L"VelmaroRigDpi";
+constexpr wchar_t kRigMoveToDpi[] = L"VelmaroRigMoveToDpi";

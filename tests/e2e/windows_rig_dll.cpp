@@ -11,11 +11,50 @@
 // Recorded: the requests to show the focus rectangles that a top-level
 // window receives. Windows hides them until the keyboard is used and shows
 // them on such a request; Wine 8 keeps no such state and always draws them.
+// Display scale: the window's DPI as its own process sees it, and the
+// WM_DPICHANGED that Windows sends when a window moves onto a monitor of
+// another scale, which Wine, with one monitor, never sends.
 #include <windows.h>
 
 #include "tests/e2e/windows_rig.h"
 
 namespace {
+
+// --- display scale -----------------------------------------------------------
+
+// The DPI the rig last told a window in WM_DPICHANGED: Wine goes on reporting
+// the one the window started at.
+constexpr wchar_t kToldDpi[] = L"VelmaroRigToldDpi";
+
+UINT DpiOf(HWND window) {
+    if (const auto told = reinterpret_cast<UINT_PTR>(GetPropW(window, kToldDpi))) return UINT(told);
+    // Windows 10 1607 and later; looked up so that the rig loads anywhere.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    const auto get = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    return get ? get(window) : 96;
+}
+
+// Called for every message sent to the tool's windows.
+void OnDisplayRequest(const CWPSTRUCT& m) {
+    static const UINT askDpi = RegisterWindowMessageW(kRigAskDpi);
+    static const UINT moveToDpi = RegisterWindowMessageW(kRigMoveToDpi);
+    if (m.message == askDpi) {
+        SetPropW(m.hwnd, kRigDpi, reinterpret_cast<HANDLE>(UINT_PTR(DpiOf(m.hwnd))));
+        return;
+    }
+    if (m.message != moveToDpi) return;
+    const UINT from = DpiOf(m.hwnd);
+    const UINT to = UINT(m.wParam);
+    RECT r{};
+    GetWindowRect(m.hwnd, &r);
+    RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, int(to), int(from)),
+                   r.top + MulDiv(r.bottom - r.top, int(to), int(from))};
+    SetPropW(m.hwnd, kToldDpi, reinterpret_cast<HANDLE>(UINT_PTR(to)));
+    SendMessageW(m.hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// --- option buttons and focus cues -------------------------------------------
 
 constexpr wchar_t kDontClick[] = L"VelmaroRigDontClick";
 
@@ -48,6 +87,7 @@ void OnFocus(HWND button, bool knowsDontClick) {
 LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, bool knowsDontClick) {
     if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        OnDisplayRequest(*m);
         if (m->message == WM_CHANGEUISTATE && LOWORD(m->wParam) == UIS_CLEAR &&
             (HIWORD(m->wParam) & UISF_HIDEFOCUS) != 0 && (GetWindowLongPtrW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0) {
             Count(m->hwnd, kRigShowFocusCues);
