@@ -5,4 +5,4 @@
 
 #include "app/description.h"
 
-void PaintBackground(HDC dc, const RECT& client, Picture p);
+void PaintBackground(HDC dc, const RECT& client, Picture p, int dpi);

@@ -18,7 +18,7 @@ bool LoadPicture(Picture p, PngImage* out) {
 
 }  // namespace
 
-const PngImage* SharedPicture(Picture p) {
+const PngImage* SharedPicture(Picture p, int, Colour) {
     struct Entry {
         Picture picture;
         bool decoded;

@@ -7,4 +7,4 @@
 // process; null when it is None, missing or not a valid PNG (not tried
 // again), and the picture is then simply not shown. Windows and their
 // buttons come and go; decoding anew on every opening took half its time.
-const PngImage* SharedPicture(Picture p);
+const PngImage* SharedPicture(Picture p, int dpi, Colour transparent);
