@@ -146,7 +146,7 @@ bool CreateFormWindow(const WindowDesc& d) {
         SetWindowPos(f.hwnd, nullptr, 0, 0, Scaled(d.width, dpi), Scaled(d.height, dpi),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    f.font = CreateGuiFont(f.dpi);
+    if (f.font == nullptr) f.font = CreateGuiFont(f.dpi);  // unless a DPI change made it already
     FitClientArea(f, true);
     return true;
 }
@@ -295,6 +295,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        // Known before CreateWindowExW returns: a window that opens on a
+        // monitor of another scale hears of it while it is being created.
+        reinterpret_cast<FormWindow*>(cs->lpCreateParams)->hwnd = hwnd;
     }
     auto* f = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (f == nullptr || f->desc == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
