@@ -163,12 +163,13 @@ struct AssetCase {
     const char* file;
     int width, height;
     int colourType;  // in the IHDR: 6 RGBA, 2 RGB
+    int keyed;       // pixels of the button's transparent colour, RGB(236, 236, 236)
 };
 
 const AssetCase kAssets[] = {
-    {"picture_a.png", 194, 193, 6},
-    {"picture_b.png", 110, 34, 2},
-    {"picture_c.png", 198, 32, 2},
+    {"picture_a.png", 194, 193, 6, 0},     {"picture_b.png", 110, 34, 2, 25},
+    {"picture_c.png", 198, 32, 2, 25},     {"picture_a_200.png", 388, 386, 6, 0},
+    {"picture_b_200.png", 220, 68, 2, 100}, {"picture_c_200.png", 396, 64, 2, 100},
 };
 
 Bytes ReadAsset(const char* name) {
@@ -213,23 +214,28 @@ TEST(PngAssets, SizesAndPixelFormats) {
 
 TEST(PngAssets, BackgroundHasSoftEdgesOnATransparentSurround) {
     if (!AssetsPresent()) GTEST_SKIP() << "assets/picture_*.png not drawn yet";
-    PngImage a;
-    ASSERT_TRUE(Decodes(ReadAsset("picture_a.png"), &a));
-    const AlphaCounts n = Count(a);
-    EXPECT_GT(n.transparent, 0);
-    EXPECT_GT(n.partial, 0);
-    EXPECT_GT(n.opaque, 0);
-    EXPECT_EQ(a.rgba[3], 0) << "top-left corner lies outside the figure";
+    for (const char* file : {"picture_a.png", "picture_a_200.png"}) {
+        PngImage a;
+        ASSERT_TRUE(Decodes(ReadAsset(file), &a)) << file;
+        const AlphaCounts n = Count(a);
+        EXPECT_GT(n.transparent, 0) << file;
+        EXPECT_GT(n.partial, 0) << file;
+        EXPECT_GT(n.opaque, 0) << file;
+        EXPECT_EQ(a.rgba[3], 0) << file << ": top-left corner lies outside the figure";
+    }
 }
 
-TEST(PngAssets, ButtonPicturesAreOpaqueWith25TransparentColourPixels) {
+// 25 at 100 %, and four times as many in the 200 % drawings, which have four
+// times the pixels; none anywhere else by chance.
+TEST(PngAssets, ButtonPicturesAreOpaqueWithTheirCountOfTransparentColourPixels) {
     if (!AssetsPresent()) GTEST_SKIP() << "assets/picture_*.png not drawn yet";
-    for (const char* file : {"picture_b.png", "picture_c.png"}) {
+    for (const AssetCase& a : kAssets) {
+        if (a.colourType != 2) continue;
         PngImage image;
-        ASSERT_TRUE(Decodes(ReadAsset(file), &image)) << file;
+        ASSERT_TRUE(Decodes(ReadAsset(a.file), &image)) << a.file;
         const AlphaCounts n = Count(image);
-        EXPECT_EQ(n.opaque, image.width * image.height) << file;
-        EXPECT_EQ(n.speckle, 25) << file;
+        EXPECT_EQ(n.opaque, image.width * image.height) << a.file;
+        EXPECT_EQ(n.speckle, a.keyed) << a.file;
     }
 }
 
