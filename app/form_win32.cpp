@@ -220,7 +220,7 @@ bool OnEraseBackground(FormWindow& f, HDC dc) {
     if (f.desc->background == Picture::None) return false;
     RECT client;
     GetClientRect(f.hwnd, &client);
-    PaintBackground(dc, client, f.desc->background);
+    PaintBackground(dc, client, f.desc->background, 96);
     return true;
 }
 

@@ -184,7 +184,7 @@ HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id) {
         return nullptr;
     }
     // From here on the state belongs to the button and leaves with it.
-    s->picture = SharedPicture(s->settings.PicOut);  // one that fails is not drawn
+    s->picture = SharedPicture(s->settings.PicOut, 96, s->settings.TransColorOut);  // one that fails is not drawn
     s->font = CreateCaptionFont(s->settings);
     if (s->font != nullptr) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), FALSE);
     s->tooltip = CreateTooltip(button, parent, s->settings.ToolTip);
