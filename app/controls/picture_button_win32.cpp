@@ -216,8 +216,7 @@ HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id, const Rect& 
         return nullptr;
     }
     // From here on the state belongs to the button and leaves with it.
-    // one that fails is not drawn
-    s->picture = SharedPicture(s->settings.PicOut, dpi, s->settings.TransColorOut);
+    s->picture = SharedPicture(s->settings.PicOut, dpi, s->settings.TransColorOut);  // one that fails is not drawn
     s->font = CreateCaptionFont(s->settings, dpi);
     if (s->font != nullptr) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), FALSE);
     s->tooltip = CreateTooltip(button, parent, s->settings.ToolTip, dpi);
