@@ -58,5 +58,11 @@ std::size_t TabOrder(const WindowDesc& w, std::size_t* out, std::size_t cap);
 // Top-left corner of a window of the given outer size centred on a screen,
 // with integer division truncating toward zero.
 int CentredOrigin(int screen, int size);
+// Right and bottom edges of the visible controls (timers are not seen): the
+// least client area that shows every control whole.
+struct Extent {
+    int right = 0, bottom = 0;
+};
+Extent ControlsExtent(const WindowDesc& w);
 const ControlDesc* FindControl(const WindowDesc& w, const char* unit);
 const WindowDesc& DescriptionOf(WindowId id);

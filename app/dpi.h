@@ -7,22 +7,21 @@
 
 constexpr int kBaseDpi = 96;
 
-// x × dpi / 96 rounded to the nearest pixel, halves away from zero, as
-// MulDiv rounds.
-constexpr int Scaled(int x, int dpi) {
-    const long long n = static_cast<long long>(x) * dpi;
-    return int(n >= 0 ? (n + kBaseDpi / 2) / kBaseDpi : -((-n + kBaseDpi / 2) / kBaseDpi));
+// x × num / den rounded to the nearest integer, halves away from zero, as
+// MulDiv rounds. From 96 DPI up, a 1-px line or press shift stays at least
+// one pixel.
+constexpr int RoundedRatio(int x, int num, int den) {
+    const long long n = static_cast<long long>(x) * num;
+    return int(n >= 0 ? (n + den / 2) / den : -((-n + den / 2) / den));
 }
+
+constexpr int Scaled(int x, int dpi) { return RoundedRatio(x, dpi, kBaseDpi); }
+// A length measured at `dpi` (a stock font's height) as it is at 96.
+constexpr int Unscaled(int x, int dpi) { return RoundedRatio(x, kBaseDpi, dpi); }
 
 // A rectangle by its edges, so that controls that touch at 96 DPI still
 // touch at every scale.
 constexpr Rect Scaled(const Rect& r, int dpi) {
     const int left = Scaled(r.left, dpi), top = Scaled(r.top, dpi);
     return {left, top, Scaled(r.left + r.width, dpi) - left, Scaled(r.top + r.height, dpi) - top};
-}
-
-// A line drawn 1 px wide at 96 DPI: never thinner than one pixel.
-constexpr int ScaledLine(int x, int dpi) {
-    const int s = Scaled(x, dpi);
-    return s < 1 && x > 0 ? 1 : s;
 }

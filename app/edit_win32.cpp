@@ -9,6 +9,22 @@
 
 namespace {
 
+// The width of the box's own sunken edge, as the edit measured it in its
+// last WM_NCCALCSIZE: it follows the box's DPI, which the system metrics do
+// not tell for a window on another monitor.
+constexpr wchar_t kEdgeProp[] = L"VelmaroEditEdge";
+
+void RememberEdge(HWND edit, const RECT& outer, const RECT& inner) {
+    const auto x = WORD(inner.left - outer.left), y = WORD(inner.top - outer.top);
+    SetPropW(edit, kEdgeProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(MAKELONG(x, y))));
+}
+
+SIZE EdgeOf(HWND edit) {
+    const auto packed = DWORD(reinterpret_cast<UINT_PTR>(GetPropW(edit, kEdgeProp)));
+    if (packed == 0) return {GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE)};
+    return {LOWORD(packed), HIWORD(packed)};
+}
+
 int LineHeight(HWND edit) {
     HDC dc = GetDC(edit);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
@@ -35,7 +51,8 @@ void PaintBands(HWND edit) {
     MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&client), 2);
     OffsetRect(&client, -window.left, -window.top);
     OffsetRect(&window, -window.left, -window.top);
-    const int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
+    const SIZE edge = EdgeOf(edit);
+    const int edgeX = edge.cx, edgeY = edge.cy;
     const RECT above = {edgeX, edgeY, window.right - edgeX, client.top};
     const RECT below = {edgeX, client.bottom, window.right - edgeX, window.bottom - edgeY};
     HDC dc = GetWindowDC(edit);
@@ -52,16 +69,19 @@ void PaintBands(HWND edit) {
 LRESULT HitTest(HWND edit, LRESULT byDefault, POINT screen) {
     RECT inner;
     GetWindowRect(edit, &inner);
-    InflateRect(&inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    const SIZE edge = EdgeOf(edit);
+    InflateRect(&inner, -edge.cx, -edge.cy);
     return byDefault != HTCLIENT && PtInRect(&inner, screen) ? HTCLIENT : byDefault;
 }
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     switch (msg) {
         case WM_NCCALCSIZE: {
-            const LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
             RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                 : reinterpret_cast<RECT*>(lParam);
+            const RECT outer = *rect;
+            const LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
+            RememberEdge(h, outer, *rect);
             CentreClientRect(h, rect);
             return r;
         }
@@ -80,6 +100,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_P
             return r;
         }
         case WM_NCDESTROY:
+            RemovePropW(h, kEdgeProp);
             RemoveWindowSubclass(h, EditProc, id);
             break;
     }

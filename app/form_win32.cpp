@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "app/controls/picture_button_win32.h"
+#include "app/dpi.h"
+#include "app/dpi_win32.h"
 #include "app/form.h"
 #include "app/gbk_win32.h"
 #include "app/pictures/background_win32.h"
@@ -101,33 +103,69 @@ void Activate(WindowId w) {
     SetActiveWindow(hwnd);
 }
 
+HFONT FontOf(const FormWindow& f) {
+    return f.font != nullptr ? f.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+// Grows the outer size where the frame and title bar at this scale leave a
+// client area smaller than the controls need (a larger title-bar font, a
+// wider frame), and centres the window on the primary screen if asked.
+void FitClientArea(const FormWindow& f, bool centre) {
+    RECT outer, client;
+    if (!GetWindowRect(f.hwnd, &outer) || !GetClientRect(f.hwnd, &client)) return;
+    const Extent need = ControlsExtent(*f.desc);
+    const int growX = Scaled(need.right, f.dpi) - client.right;
+    const int growY = Scaled(need.bottom, f.dpi) - client.bottom;
+    const int w = outer.right - outer.left + (growX > 0 ? growX : 0);
+    const int h = outer.bottom - outer.top + (growY > 0 ? growY : 0);
+    int x = outer.left, y = outer.top;
+    if (centre) {
+        x = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), w);
+        y = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), h);
+    }
+    if (x != outer.left || y != outer.top || w != outer.right - outer.left || h != outer.bottom - outer.top)
+        SetWindowPos(f.hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool CreateFormWindow(const WindowDesc& d) {
     FormWindow& f = Form(d.id);
     f = FormWindow{};
     f.desc = &d;
+    // The primary screen, where the window opens, has the system's scale;
+    // the window is asked for its own once it exists.
+    f.dpi = SystemDpi();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    const int x = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), d.width);
-    const int y = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), d.height);
-    f.hwnd = CreateWindowExW(0, kFormClass, Wide(d.title).c_str(), style, x, y, d.width, d.height,
-                             nullptr, nullptr, instance, &f);
-    return f.hwnd != nullptr;
+    const int w = Scaled(d.width, f.dpi), h = Scaled(d.height, f.dpi);
+    const int x = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), w);
+    const int y = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), h);
+    f.hwnd = CreateWindowExW(0, kFormClass, Wide(d.title).c_str(), style, x, y, w, h, nullptr, nullptr,
+                             instance, &f);
+    if (f.hwnd == nullptr) return false;
+    if (const int dpi = DpiOf(f.hwnd); dpi != f.dpi) {
+        f.dpi = dpi;
+        SetWindowPos(f.hwnd, nullptr, 0, 0, Scaled(d.width, dpi), Scaled(d.height, dpi),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (f.font == nullptr) f.font = CreateGuiFont(f.dpi);  // unless a DPI change made it already
+    FitClientArea(f, true);
+    return true;
 }
 
 bool CreateControl(const WindowDesc& d, std::size_t i) {
     FormWindow& f = Form(d.id);
     const ControlDesc& c = d.controls[i];
     const int id = kFirstControlId + int(i);
+    const Rect r = Scaled(c.rect, f.dpi);
     HWND h;
     if (c.kind == Kind::PictureButton) {
-        h = CreatePictureButton(f.hwnd, c, id);
+        h = CreatePictureButton(f.hwnd, c, id, r, f.dpi);
     } else {
         const DWORD exStyle = c.kind == Kind::Edit ? WS_EX_CLIENTEDGE : 0;
         h = CreateWindowExW(exStyle, ClassOf(c.kind), Wide(c.text).c_str(),
-                            StyleOf(c.kind) | WS_CLIPSIBLINGS, c.rect.left, c.rect.top,
-                            c.rect.width, c.rect.height, f.hwnd,
+                            StyleOf(c.kind) | WS_CLIPSIBLINGS, r.left, r.top, r.width, r.height, f.hwnd,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         if (h != nullptr) {
-            SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+            SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(f)), FALSE);
             if (c.kind == Kind::Edit) {
                 SendMessageW(h, EM_SETLIMITTEXT, 0, 0);  // the platform's maximum
                 CentreEditLine(h);
@@ -220,8 +258,32 @@ bool OnEraseBackground(FormWindow& f, HDC dc) {
     if (f.desc->background == Picture::None) return false;
     RECT client;
     GetClientRect(f.hwnd, &client);
-    PaintBackground(dc, client, f.desc->background);
+    PaintBackground(dc, client, f.desc->background, f.dpi);
     return true;
+}
+
+// The window moved to a monitor of another scale, or the scale changed: the
+// same table laid out again at the new DPI. The controls stay, and with them
+// their texts, checks, selection and focus.
+void OnDpiChanged(FormWindow& f, int dpi, const RECT& suggested) {
+    const HFONT old = f.font;
+    f.dpi = dpi;
+    f.font = CreateGuiFont(dpi);
+    for (std::size_t i = 0; i < f.desc->count; ++i) {
+        HWND h = f.controls[i];
+        if (h == nullptr) continue;  // still being built
+        const Rect r = Scaled(f.desc->controls[i].rect, dpi);
+        SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (f.desc->controls[i].kind == Kind::PictureButton)
+            SetPictureButtonDpi(h, dpi);
+        else
+            SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(f)), TRUE);
+    }
+    SetWindowPos(f.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientArea(f, false);
+    if (old != nullptr) DeleteObject(old);
+    InvalidateRect(f.hwnd, nullptr, TRUE);
 }
 
 void OnDestroyed(WindowId w) {
@@ -233,6 +295,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        // Known before CreateWindowExW returns: a window that opens on a
+        // monitor of another scale hears of it while it is being created.
+        reinterpret_cast<FormWindow*>(cs->lpCreateParams)->hwnd = hwnd;
     }
     auto* f = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (f == nullptr || f->desc == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -256,13 +321,19 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             OnActivate(*f, wParam);
             return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(*f, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_SETFOCUS:  // e.g. after a restore: hand the focus on to a control
             if (HWND target = f->lastFocus ? f->lastFocus : FirstTabStop(*f)) GiveFocus(*f, target);
             return 0;
         case WM_NCDESTROY: {
             const WindowId w = f->desc->id;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            if (Form(w).hwnd == hwnd) OnDestroyed(w);
+            if (Form(w).hwnd == hwnd) {
+                if (f->font != nullptr) DeleteObject(f->font);  // the controls went first
+                OnDestroyed(w);
+            }
             break;
         }
     }

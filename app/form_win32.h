@@ -15,6 +15,8 @@ struct FormWindow {
     HWND controls[32] = {};
     HWND lastFocus = nullptr;  // given back when the window is activated again
     bool givingFocus = false;  // the runtime itself is moving the focus (GiveFocus)
+    int dpi = 96;              // the scale the window is laid out for
+    HFONT font = nullptr;      // the default GUI font at that scale; null: the stock one
 };
 
 // The open window with this handle, or null (not one of ours or closed).

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -323,20 +324,20 @@ private:
     FT_Face face_{};
 };
 
-// The largest size whose ink fits the box, centred in it.
-Image drawText(Font& font, int w, int h, Box box, const std::vector<Run>& runs) {
-    int size = 0;
-    Box ink{};
-    for (int px = 10; px <= 40; ++px) {
-        Box b{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-        font.render(runs, px, [&](int x, int y, uint8_t, Rgb8) {
-            b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
-        });
-        if (b.x1 - b.x0 > box.x1 - box.x0 || b.y1 - b.y0 > box.y1 - box.y0) break;
-        size = px;
-        ink = b;
-    }
-    if (size == 0) throw std::runtime_error("text does not fit");
+Box inkOf(Font& font, const std::vector<Run>& runs, int px) {
+    Box b{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    font.render(runs, px, [&](int x, int y, uint8_t, Rgb8) {
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    });
+    return b;
+}
+
+bool fits(Box ink, Box box) { return ink.x1 - ink.x0 <= box.x1 - box.x0 && ink.y1 - ink.y0 <= box.y1 - box.y0; }
+
+// The text at `size`, its ink centred in the box.
+Image placeText(Font& font, int w, int h, Box box, const std::vector<Run>& runs, int size) {
+    const Box ink = inkOf(font, runs, size);
+    if (!fits(ink, box)) throw std::runtime_error("text does not fit");
     int dx = box.x0 - ink.x0 + ((box.x1 - box.x0) - (ink.x1 - ink.x0)) / 2;
     int dy = box.y0 - ink.y0 + ((box.y1 - box.y0) - (ink.y1 - ink.y0)) / 2;
     Image img{w, h};
@@ -350,8 +351,23 @@ Image drawText(Font& font, int w, int h, Box box, const std::vector<Run>& runs) 
     return img;
 }
 
+// The largest pixel size whose ink fits the box.
+int fitText(Font& font, Box box, const std::vector<Run>& runs) {
+    int size = 0;
+    for (int px = 10; px <= 40 && fits(inkOf(font, runs, px), box); ++px) size = px;
+    if (size == 0) throw std::runtime_error("text does not fit");
+    return size;
+}
+
+// A box of the 100 % picture in the 200 % one: each pixel becomes two, so
+// the inclusive right and bottom edges move to 2x + 1.
+Box twice(Box b) { return {2 * b.x0, 2 * b.y0, 2 * b.x1 + 1, 2 * b.y1 + 1}; }
+
 // The button showing the picture keys out RGB(236,236,236), and it expects
-// exactly 25 such pixels: trim surplus ones and promote the closest greys.
+// exactly 25 such pixels at 100 % and four times as many at 200 % (the same
+// share of the picture): trim surplus ones and promote the closest greys, so
+// that the key sits only on faint grey edges, where the face showing through
+// changes almost nothing, and no other pixel has the key colour.
 void settleKeyColour(Image& img, int want) {
     int have = 0;
     for (Rgb8& p : img.px)
@@ -365,32 +381,46 @@ void settleKeyColour(Image& img, int want) {
     if (have != want) throw std::runtime_error("not enough grey edge pixels");
 }
 
-// Faint dust, as on a scanned label.
-void speckle(Image& img, uint32_t seed, Box area, int count) {
+// Faint dust, as on a scanned label; `pixel` > 1 draws each speck as a
+// square of that side, in the same places scaled up.
+void speckle(Image& img, uint32_t seed, Box area, int count, int pixel = 1) {
     std::mt19937 gen(seed);
     for (int i = 0; i < count; ++i) {
         int x = area.x0 + int(gen() % uint32_t(area.x1 - area.x0 + 1));
         int y = area.y0 + int(gen() % uint32_t(area.y1 - area.y0 + 1));
         uint8_t v = uint8_t(214 + gen() % 20);  // 214..233: never the key colour
-        img.at(x, y) = {v, v, v};
+        for (int dy = 0; dy < pixel; ++dy)
+            for (int dx = 0; dx < pixel; ++dx) img.at(pixel * x + dx, pixel * y + dy) = {v, v, v};
     }
 }
 
 // ---------------------------------------------------------------- files
 
-void writePng(const std::string& path, int w, int h, bool alpha, const std::vector<uint8_t>& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
+using Bytes = std::vector<uint8_t>;
+
+struct PngSettings {
+    int filters = PNG_ALL_FILTERS;
+    int strategy = -1;  // -1: libpng's own choice for the filters
+};
+
+Bytes encodePng(int w, int h, bool alpha, const Bytes& data, PngSettings settings) {
+    Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        throw std::runtime_error("libpng failed on " + path);
+        throw std::runtime_error("libpng failed");
     }
-    png_init_io(png, f);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep bytes, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), bytes, bytes + n);
+        },
+        nullptr);
     png_set_compression_level(png, 9);
-    png_set_filter(png, 0, PNG_ALL_FILTERS);
+    if (settings.strategy >= 0) png_set_compression_strategy(png, settings.strategy);
+    png_set_filter(png, 0, settings.filters);
     png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -398,27 +428,44 @@ void writePng(const std::string& path, int w, int h, bool alpha, const std::vect
     for (int y = 0; y < h; ++y) png_write_row(png, data.data() + y * stride);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    return out;
 }
 
-void writePng(const std::string& path, const Image& img) {
-    std::vector<uint8_t> data;
+// Every resource lands in the .exe as it is, so the new ones are written the
+// smallest way libpng can: each row filter alone and all of them, with each
+// zlib strategy that suits images; the first smallest wins, so reruns agree.
+// The 100 % pictures keep the one setting they were first written with.
+Bytes smallestPng(int w, int h, bool alpha, const Bytes& data) {
+    Bytes best;
+    for (int filters : {PNG_ALL_FILTERS, PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                        PNG_FILTER_PAETH})
+        for (int strategy : {-1, Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE}) {
+            Bytes png = encodePng(w, h, alpha, data, {filters, strategy});
+            if (best.empty() || png.size() < best.size()) best = std::move(png);
+        }
+    return best;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
+Bytes rgb8(const Image& img) {
+    Bytes data;
     for (Rgb8 p : img.px) data.insert(data.end(), {p.r, p.g, p.b});
-    writePng(path, img.w, img.h, false, data);
+    return data;
 }
 
-// One 32 x 32 32-bit image: header, directory entry, DIB (double height for
-// the AND mask), bottom-up BGRA, then the 1 bpp mask.
-void writeIco(const std::string& path, const std::vector<uint8_t>& rgba) {
-    const int n = 32, maskStride = 4;
-    std::vector<uint8_t> out;
+// One icon image as Windows has always stored it: a DIB of double height for
+// the AND mask, bottom-up BGRA, then the 1 bpp mask.
+Bytes iconDib(int n, const Bytes& rgba) {
+    const int maskStride = (n + 31) / 32 * 4;
+    Bytes out;
     auto u16 = [&](unsigned v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
     auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
-    const unsigned dibSize = 40 + n * n * 4 + n * maskStride;
-    u16(0), u16(1), u16(1);                                   // ICONDIR
-    out.insert(out.end(), {uint8_t(n), uint8_t(n), 0, 0});    // ICONDIRENTRY
-    u16(1), u16(32), u32(dibSize), u32(6 + 16);
-    u32(40), u32(n), u32(2 * n), u16(1), u16(32);             // BITMAPINFOHEADER
+    u32(40), u32(n), u32(2 * n), u16(1), u16(32);  // BITMAPINFOHEADER
     u32(0), u32(n * n * 4 + n * maskStride), u32(0), u32(0), u32(0), u32(0);
     for (int y = n - 1; y >= 0; --y)
         for (int x = 0; x < n; ++x) {
@@ -426,14 +473,50 @@ void writeIco(const std::string& path, const std::vector<uint8_t>& rgba) {
             out.insert(out.end(), {p[2], p[1], p[0], p[3]});
         }
     for (int y = n - 1; y >= 0; --y) {
-        uint8_t row[maskStride] = {};
+        Bytes row(size_t(maskStride), 0);
         for (int x = 0; x < n; ++x)
             if (rgba[(size_t(y) * n + x) * 4 + 3] == 0) row[x / 8] |= uint8_t(0x80 >> (x % 8));
-        out.insert(out.end(), row, row + maskStride);
+        out.insert(out.end(), row.begin(), row.end());
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0)
-        throw std::runtime_error("cannot write " + path);
+    return out;
+}
+
+// From this side on an icon image is stored as PNG.
+constexpr int kFirstPngIcon = 40;
+
+struct IconImage {
+    int n;
+    Bytes data;  // a DIB or a whole PNG file
+};
+
+// ICONDIR, one ICONDIRENTRY per image (a side of 256 is written as 0), then
+// the images in the same order.
+Bytes iconFile(const std::vector<IconImage>& images) {
+    Bytes out;
+    auto u16 = [&](unsigned v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
+    u16(0), u16(1), u16(unsigned(images.size()));
+    unsigned at = unsigned(6 + 16 * images.size());
+    for (const IconImage& i : images) {
+        const uint8_t side = uint8_t(i.n == 256 ? 0 : i.n);
+        out.insert(out.end(), {side, side, 0, 0});
+        u16(1), u16(32), u32(unsigned(i.data.size())), u32(at);
+        at += unsigned(i.data.size());
+    }
+    for (const IconImage& i : images) out.insert(out.end(), i.data.begin(), i.data.end());
+    return out;
+}
+
+// The icon drawn afresh at side n, so that every size is sharp: the figure
+// keeps a margin of n/32 (1 px at 32) and a dark outline of at least 0.9 px;
+// the largest sizes have room for the picture's details.
+Bytes drawIcon(int n) {
+    // The figure spans about x -12..184, y -2..193 of the design space.
+    const double margin = n / 32.0, s = n * 30.0 / 32 / 200;
+    Canvas icon{n, n, s, {margin + 12 * s, margin + 2 * s}, n > 64 ? 4 : 8};
+    const bool detailed = n >= 128;
+    drawCat(icon, {std::max(0.9 / s, detailed ? 2.6 : 0.0), detailed});
+    return icon.rgba8();
 }
 
 }  // namespace
@@ -448,28 +531,50 @@ int main(int argc, char** argv) {
 
         Canvas a{194, 193, 0.96, {12, 3}, 6};
         drawCat(a, {2.6, true});
-        writePng(dir + "picture_a.png", a.w, a.h, true, a.rgba8());
+        writeFile(dir + "picture_a.png", encodePng(a.w, a.h, true, a.rgba8(), {}));
+        Canvas a2{388, 386, 1.92, {24, 6}, 6};
+        drawCat(a2, {2.6, true});
+        writeFile(dir + "picture_a_200.png", smallestPng(a2.w, a2.h, true, a2.rgba8()));
 
-        // The figure spans about x -12..184, y -2..193 of the design space.
-        const double s = 30.0 / 200;
-        Canvas icon{32, 32, s, {1 + 12 * s, 1 + 2 * s}, 8};
-        drawCat(icon, {0.9 / s, false});
-        writeIco(dir + "velmaro.ico", icon.rgba8());
+        // Windows reads PNG images in an icon from Vista on, which the tool
+        // needs anyway; the DIBs are kept where they are about as small.
+        std::vector<IconImage> images;
+        for (int n : {16, 20, 24, 32, 40, 48, 64, 256}) {
+            const Bytes rgba = drawIcon(n);
+            images.push_back({n, n >= kFirstPngIcon ? smallestPng(n, n, true, rgba) : iconDib(n, rgba)});
+        }
+        writeFile(dir + "velmaro.ico", iconFile(images));
 
         Font font(argv[1]);
-        Image b = drawText(font, 110, 34, {5, 6, 108, 22},
-                           {{U"我这里有", {0, 0, 0}}, {U"老婆", {255, 0, 0}}});
+        const std::vector<Run> bText{{U"我这里有", {0, 0, 0}}, {U"老婆", {255, 0, 0}}};
+        const Box bBox{5, 6, 108, 22};
+        const int bSize = fitText(font, bBox, bText);
+        Image b = placeText(font, 110, 34, bBox, bText, bSize);
         settleKeyColour(b, 25);
         speckle(b, 7, {0, 0, 3, 2}, 4);
         speckle(b, 11, {109, 3, 109, 30}, 3);
-        writePng(dir + "picture_b.png", b);
+        writeFile(dir + "picture_b.png", encodePng(b.w, b.h, false, rgb8(b), {}));
 
-        Image c = drawText(font, 198, 32, {9, 9, 182, 25},
-                           {{U"我这里有 ", {0, 0, 0}}, {U"AK47-火麒麟", {255, 192, 0}}});
+        Image b2 = placeText(font, 220, 68, twice(bBox), bText, 2 * bSize);
+        settleKeyColour(b2, 4 * 25);
+        speckle(b2, 7, {0, 0, 3, 2}, 4, 2);
+        speckle(b2, 11, {109, 3, 109, 30}, 3, 2);
+        writeFile(dir + "picture_b_200.png", smallestPng(b2.w, b2.h, false, rgb8(b2)));
+
+        const std::vector<Run> cText{{U"我这里有 ", {0, 0, 0}}, {U"AK47-火麒麟", {255, 192, 0}}};
+        const Box cBox{9, 9, 182, 25};
+        const int cSize = fitText(font, cBox, cText);
+        Image c = placeText(font, 198, 32, cBox, cText, cSize);
         settleKeyColour(c, 25);
         speckle(c, 13, {0, 0, 3, 2}, 4);
         speckle(c, 17, {197, 2, 197, 29}, 3);
-        writePng(dir + "picture_c.png", c);
+        writeFile(dir + "picture_c.png", encodePng(c.w, c.h, false, rgb8(c), {}));
+
+        Image c2 = placeText(font, 396, 64, twice(cBox), cText, 2 * cSize);
+        settleKeyColour(c2, 4 * 25);
+        speckle(c2, 13, {0, 0, 3, 2}, 4, 2);
+        speckle(c2, 17, {197, 2, 197, 29}, 3, 2);
+        writeFile(dir + "picture_c_200.png", smallestPng(c2.w, c2.h, false, rgb8(c2)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "draw_assets: %s\n", e.what());
         return 1;

@@ -823,9 +823,10 @@ double FileKiB(const std::wstring& path) {
 
 void ReportSizes(const Programs& p) {
     const double prog = FileKiB(p.program), ref = FileKiB(p.reference);
-    const Goal goal = {prog >= 0 && prog <= 400};
+    // 400 KiB until the pictures for 200 % display scale came in.
+    const Goal goal = {prog >= 0 && prog <= 512};
     Row(".exe size, KiB", Fmt("%.0f", prog).c_str(), Fmt("%.0f", ref).c_str(), Ratio(prog, ref).c_str(),
-        "<= 400 KiB", &goal);
+        "<= 512 KiB", &goal);
 }
 
 }  // namespace

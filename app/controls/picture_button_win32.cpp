@@ -6,6 +6,7 @@
 
 #include "app/controls/picture_button.h"
 #include "app/controls/picture_button_look.h"
+#include "app/dpi.h"
 #include "app/gbk_win32.h"
 #include "app/pictures/picture_win32.h"
 
@@ -20,6 +21,7 @@ constexpr int kTipWidth = 400;
 // Everything one button owns; attached as the subclass's reference data.
 struct ButtonState {
     PictureButtonSettings settings;
+    int dpi = kBaseDpi;
     const PngImage* picture = nullptr;  // shared; null when there is none or it did not decode
     HFONT font = nullptr;
     HWND tooltip = nullptr;
@@ -47,19 +49,19 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-const ButtonState* StateOf(HWND hwnd) {
-    return hwnd == nullptr ? nullptr : static_cast<const ButtonState*>(GetPropW(hwnd, kStateProp));
+ButtonState* StateOf(HWND hwnd) {
+    return hwnd == nullptr ? nullptr : static_cast<ButtonState*>(GetPropW(hwnd, kStateProp));
 }
 
-HFONT CreateCaptionFont(const PictureButtonSettings& s) {
+HFONT CreateCaptionFont(const PictureButtonSettings& s, int dpi) {
     // A negative height asks for the character height, not the cell height.
     // Charset and quality are ours, not the description's.
-    return CreateFontW(-s.FontHeight, 0, 0, 0, s.FontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return CreateFontW(-Scaled(s.FontHeight, dpi), 0, 0, 0, s.FontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        Wide(s.FontFace).c_str());
 }
 
-HWND CreateTooltip(HWND button, HWND parent, const char* hint) {
+HWND CreateTooltip(HWND button, HWND parent, const char* hint, int dpi) {
     if (hint == nullptr || *hint == '\0') return nullptr;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(button, GWLP_HINSTANCE));
     HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -77,7 +79,7 @@ HWND CreateTooltip(HWND button, HWND parent, const char* hint) {
         DestroyWindow(tip);
         return nullptr;
     }
-    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, Scaled(kTipWidth, dpi));
     return tip;
 }
 
@@ -115,26 +117,54 @@ void DrawCaption(HDC dc, HWND button, const ButtonState& s, const ButtonLook& lo
     SelectObject(dc, oldFont);
 }
 
+// Lines `width` pixels thick just inside *r, the top and left ones in one
+// colour and the bottom and right ones in the other, laid as DrawEdge lays
+// them; *r shrinks to what is inside.
+void Frame(HDC dc, RECT* r, int width, COLORREF topLeft, COLORREF bottomRight) {
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    for (int i = 0; i < width && r->right > r->left && r->bottom > r->top; ++i) {
+        const RECT top = {r->left, r->top, r->right - 1, r->top + 1};
+        const RECT left = {r->left, r->top, r->left + 1, r->bottom - 1};
+        const RECT right = {r->right - 1, r->top, r->right, r->bottom};
+        const RECT bottom = {r->left, r->bottom - 1, r->right, r->bottom};
+        SetDCBrushColor(dc, topLeft);
+        FillRect(dc, &top, brush);
+        FillRect(dc, &left, brush);
+        SetDCBrushColor(dc, bottomRight);
+        FillRect(dc, &right, brush);
+        FillRect(dc, &bottom, brush);
+        InflateRect(r, -1, -1);
+    }
+}
+
 // Paints the whole button with its top-left corner at the DC's origin. The
 // picture needs the pixels of a 32-bit DIB; without them it is left out.
 void Paint(HDC dc, std::uint32_t* pixels, int w, int h, HWND button, const ButtonState& s,
            const ButtonLook& look) {
+    // Every line of the frame is one pixel at 96 DPI and as many more as the
+    // scale asks for; the pictures and the caption come at the scale too.
+    const int line = Scaled(1, s.dpi);
     RECT box = {0, 0, w, h};
     if (look.outline) {
-        FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        InflateRect(&box, -1, -1);
+        Frame(dc, &box, line, RGB(0, 0, 0), RGB(0, 0, 0));
     }
     SetDCBrushColor(dc, Resolved(FaceColour(s.settings, look), COLOR_BTNFACE));
     FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (look.edge == Edge::Flat) {
-        FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
-    } else {
+        RECT frame = box;
+        Frame(dc, &frame, line, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+    } else if (line == 1) {
         // BF_SOFT puts the highlight outside the light line on the top and
         // left, as an ordinary push button draws its raised edge.
         DrawEdge(dc, &box, EDGE_RAISED, BF_RECT | BF_SOFT);
+    } else {
+        // DrawEdge knows one pixel only: the same two lines, each thicker.
+        RECT edge = box;
+        Frame(dc, &edge, line, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        Frame(dc, &edge, line, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
     }
 
-    const int shift = look.shifted ? s.settings.PressShift : 0;
+    const int shift = look.shifted ? Scaled(s.settings.PressShift, s.dpi) : 0;
     const bool hasCaption = GetWindowTextLengthW(button) > 0;
     const int pw = s.picture ? s.picture->width : 0, ph = s.picture ? s.picture->height : 0;
     const ButtonLayout at = LayOutButton(w, h, pw, ph, hasCaption);
@@ -153,7 +183,8 @@ void Paint(HDC dc, std::uint32_t* pixels, int w, int h, HWND button, const Butto
     // Drawn whatever ODS_NOFOCUSRECT says: the focused look always has it.
     if (look.focusRect) {
         RECT focus = {0, 0, w, h};
-        InflateRect(&focus, -kFocusInset, -kFocusInset);
+        const int inset = Scaled(kFocusInset, s.dpi);
+        InflateRect(&focus, -inset, -inset);
         // The dots are an XOR pattern taken through the DC's text and
         // background colours, which the caption has just changed.
         SetTextColor(dc, RGB(0, 0, 0));
@@ -164,16 +195,17 @@ void Paint(HDC dc, std::uint32_t* pixels, int w, int h, HWND button, const Butto
 
 }  // namespace
 
-HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id) {
+HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id, const Rect& at, int dpi) {
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     HWND button = CreateWindowExW(0, WC_BUTTONW, Wide(c.text).c_str(),
                                   WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON | BS_OWNERDRAW,
-                                  c.rect.left, c.rect.top, c.rect.width, c.rect.height, parent,
+                                  at.left, at.top, at.width, at.height, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (button == nullptr) return nullptr;
 
     auto* s = new ButtonState;
     if (c.picture != nullptr) s->settings = *c.picture;
+    s->dpi = dpi;
     if (!SetWindowSubclass(button, ButtonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) {
         delete s;
         DestroyWindow(button);
@@ -184,11 +216,25 @@ HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id) {
         return nullptr;
     }
     // From here on the state belongs to the button and leaves with it.
-    s->picture = SharedPicture(s->settings.PicOut);  // one that fails is not drawn
-    s->font = CreateCaptionFont(s->settings);
+    s->picture = SharedPicture(s->settings.PicOut, dpi, s->settings.TransColorOut);  // one that fails is not drawn
+    s->font = CreateCaptionFont(s->settings, dpi);
     if (s->font != nullptr) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), FALSE);
-    s->tooltip = CreateTooltip(button, parent, s->settings.ToolTip);
+    s->tooltip = CreateTooltip(button, parent, s->settings.ToolTip, dpi);
     return button;
+}
+
+void SetPictureButtonDpi(HWND button, int dpi) {
+    ButtonState* s = StateOf(button);
+    if (s == nullptr || s->dpi == dpi) return;
+    s->dpi = dpi;
+    s->picture = SharedPicture(s->settings.PicOut, dpi, s->settings.TransColorOut);
+    if (HFONT font = CreateCaptionFont(s->settings, dpi)) {
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (s->font != nullptr) DeleteObject(s->font);
+        s->font = font;
+    }
+    if (s->tooltip != nullptr) SendMessageW(s->tooltip, TTM_SETMAXTIPWIDTH, 0, Scaled(kTipWidth, dpi));
+    InvalidateRect(button, nullptr, FALSE);
 }
 
 bool DrawPictureButton(const DRAWITEMSTRUCT& dis) {

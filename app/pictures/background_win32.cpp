@@ -16,9 +16,9 @@ struct Cache {
     std::vector<std::uint32_t> blended;
 };
 
-const Cache* Prepared(Picture p, COLORREF face) {
+const Cache* Prepared(Picture p, int dpi, COLORREF face) {
     static Cache cache;
-    const PngImage* image = SharedPicture(p);
+    const PngImage* image = SharedPicture(p, dpi, kNoTransparentColour);
     if (image == nullptr) return nullptr;
     if (cache.image != image || cache.face != face) {
         cache.blended = BlendOverFace(*image, GetRValue(face), GetGValue(face), GetBValue(face));
@@ -34,9 +34,9 @@ void FillFace(HDC dc, const RECT& r) {
 
 }  // namespace
 
-void PaintBackground(HDC dc, const RECT& client, Picture p) {
+void PaintBackground(HDC dc, const RECT& client, Picture p, int dpi) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const Cache* c = p == Picture::None ? nullptr : Prepared(p, face);
+    const Cache* c = p == Picture::None ? nullptr : Prepared(p, dpi, face);
     const int cw = client.right - client.left, ch = client.bottom - client.top;
     const Placement at = c ? PlaceBackground(cw, ch, c->image->width, c->image->height) : Placement{};
     if (at.width == 0 || at.height == 0) {

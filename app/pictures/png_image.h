@@ -17,6 +17,11 @@ constexpr int kMaxPictureSide = 1024;
 // at most kMaxPictureSide pixels per side.
 bool DecodePng(const void* data, std::size_t size, PngImage* out);
 
+// The width and height a PNG's header declares, read without decoding its
+// pixels; false, with *width and *height untouched, for a header that
+// DecodePng refuses.
+bool ReadPngSize(const void* data, std::size_t size, int* width, int* height);
+
 // A pixel as 32-bit Windows DIBs store it (bytes B, G, R, unused), kept here
 // so that the portable blending and compositing can be tested natively.
 constexpr std::uint32_t DibPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

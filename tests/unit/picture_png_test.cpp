@@ -158,17 +158,65 @@ TEST(PngDecode, BrokenInputIsRefusedAndLeavesTheResultAlone) {
     EXPECT_FALSE(DecodePng(good.data(), good.size(), nullptr));
 }
 
+// The size alone is read from the header: what is wrong there is refused as
+// DecodePng refuses it, and what is wrong only in the pixel data is not seen.
+TEST(PngSize, ReadFromTheHeaderAlone) {
+    const Bytes good = Encode(3, 2, PNG_FORMAT_RGBA, kSmallRgba);
+    ASSERT_FALSE(good.empty());
+    const std::size_t ihdr = FindChunk(good, "IHDR"), idat = FindChunk(good, "IDAT");
+    ASSERT_NE(idat, 0u);
+    const Bytes wide = Encode(kMaxPictureSide, 1, PNG_FORMAT_RGBA, Bytes(kMaxPictureSide * 4, 7));
+    auto changed = [&](auto change) {
+        Bytes png = good;
+        change(png);
+        return png;
+    };
+    const struct {
+        const char* what;
+        Bytes png;
+        bool read;
+        int width, height;
+    } kCases[] = {
+        {"whole", good, true, 3, 2},
+        {"as wide as allowed", wide, true, kMaxPictureSide, 1},
+        {"cut inside IDAT: the header is whole", changed([&](Bytes& p) { p.resize(idat + 10); }), true, 3, 2},
+        {"empty", {}, false, 0, 0},
+        {"bad signature", changed([](Bytes& p) { p[1] = 'X'; }), false, 0, 0},
+        {"cut inside IHDR", changed([&](Bytes& p) { p.resize(ihdr + 15); }), false, 0, 0},
+        {"IHDR CRC wrong", changed([&](Bytes& p) { p[ihdr + 8 + 3] ^= 1; }), false, 0, 0},
+        {"one row over the limit declared (CRC right)", changed([&](Bytes& p) {
+             Put32(p, ihdr + 12, kMaxPictureSide + 1);
+             FixCrc(p, ihdr);
+         }),
+         false, 0, 0},
+        {"height 0 (CRC right)", changed([&](Bytes& p) {
+             Put32(p, ihdr + 12, 0);
+             FixCrc(p, ihdr);
+         }),
+         false, 0, 0},
+    };
+    for (const auto& c : kCases) {
+        int w = -1, h = -1;
+        EXPECT_EQ(ReadPngSize(c.png.data(), c.png.size(), &w, &h), c.read) << c.what;
+        EXPECT_EQ(w, c.read ? c.width : -1) << c.what;
+        EXPECT_EQ(h, c.read ? c.height : -1) << c.what;
+    }
+    int w = 0;
+    EXPECT_FALSE(ReadPngSize(good.data(), good.size(), &w, nullptr));
+}
+
 // The real pictures, read from the source tree.
 struct AssetCase {
     const char* file;
     int width, height;
     int colourType;  // in the IHDR: 6 RGBA, 2 RGB
+    int keyed;       // pixels of the button's transparent colour, RGB(236, 236, 236)
 };
 
 const AssetCase kAssets[] = {
-    {"picture_a.png", 194, 193, 6},
-    {"picture_b.png", 110, 34, 2},
-    {"picture_c.png", 198, 32, 2},
+    {"picture_a.png", 194, 193, 6, 0},     {"picture_b.png", 110, 34, 2, 25},
+    {"picture_c.png", 198, 32, 2, 25},     {"picture_a_200.png", 388, 386, 6, 0},
+    {"picture_b_200.png", 220, 68, 2, 100}, {"picture_c_200.png", 396, 64, 2, 100},
 };
 
 Bytes ReadAsset(const char* name) {
@@ -208,28 +256,37 @@ TEST(PngAssets, SizesAndPixelFormats) {
         ASSERT_TRUE(Decodes(png, &image)) << a.file;
         EXPECT_EQ(image.width, a.width) << a.file;
         EXPECT_EQ(image.height, a.height) << a.file;
+        int w = 0, h = 0;
+        EXPECT_TRUE(ReadPngSize(png.data(), png.size(), &w, &h)) << a.file;
+        EXPECT_EQ(w, a.width) << a.file;
+        EXPECT_EQ(h, a.height) << a.file;
     }
 }
 
 TEST(PngAssets, BackgroundHasSoftEdgesOnATransparentSurround) {
     if (!AssetsPresent()) GTEST_SKIP() << "assets/picture_*.png not drawn yet";
-    PngImage a;
-    ASSERT_TRUE(Decodes(ReadAsset("picture_a.png"), &a));
-    const AlphaCounts n = Count(a);
-    EXPECT_GT(n.transparent, 0);
-    EXPECT_GT(n.partial, 0);
-    EXPECT_GT(n.opaque, 0);
-    EXPECT_EQ(a.rgba[3], 0) << "top-left corner lies outside the figure";
+    for (const char* file : {"picture_a.png", "picture_a_200.png"}) {
+        PngImage a;
+        ASSERT_TRUE(Decodes(ReadAsset(file), &a)) << file;
+        const AlphaCounts n = Count(a);
+        EXPECT_GT(n.transparent, 0) << file;
+        EXPECT_GT(n.partial, 0) << file;
+        EXPECT_GT(n.opaque, 0) << file;
+        EXPECT_EQ(a.rgba[3], 0) << file << ": top-left corner lies outside the figure";
+    }
 }
 
-TEST(PngAssets, ButtonPicturesAreOpaqueWith25TransparentColourPixels) {
+// 25 at 100 %, and four times as many in the 200 % drawings, which have four
+// times the pixels; none anywhere else by chance.
+TEST(PngAssets, ButtonPicturesAreOpaqueWithTheirCountOfTransparentColourPixels) {
     if (!AssetsPresent()) GTEST_SKIP() << "assets/picture_*.png not drawn yet";
-    for (const char* file : {"picture_b.png", "picture_c.png"}) {
+    for (const AssetCase& a : kAssets) {
+        if (a.colourType != 2) continue;
         PngImage image;
-        ASSERT_TRUE(Decodes(ReadAsset(file), &image)) << file;
+        ASSERT_TRUE(Decodes(ReadAsset(a.file), &image)) << a.file;
         const AlphaCounts n = Count(image);
-        EXPECT_EQ(n.opaque, image.width * image.height) << file;
-        EXPECT_EQ(n.speckle, 25) << file;
+        EXPECT_EQ(n.opaque, image.width * image.height) << a.file;
+        EXPECT_EQ(n.speckle, a.keyed) << a.file;
     }
 }
 
