@@ -3,6 +3,8 @@
 // behind them, all by the one rule.
 #include "tests/e2e/scaled.h"
 
+#include <algorithm>
+
 namespace e2e {
 namespace {
 
@@ -49,9 +51,38 @@ TEST_P(ScaledExamplesWindow, PlacesItsButtonsAtTheirScaledRectangles) {
     }
 }
 
+// Where a picture lies in its button: whatever is not the face, between
+// columns clear of the frame on either side and in the rows where the face
+// shows left of the picture (the frame's rows are lines across the whole
+// button, however thick it is drawn).
+std::optional<RECT> PictureBox(HWND button, int dpi) {
+    RECT client{};
+    GetClientRect(button, &client);
+    const POINT origin = ScreenPoint(button, POINT{0, 0});
+    const int w = client.right, h = client.bottom;
+    const std::vector<COLORREF> px = ScreenPixels(RECT{origin.x, origin.y, origin.x + w, origin.y + h});
+    if (px.size() != std::size_t(w) * std::size_t(h)) return std::nullopt;
+    const COLORREF face = Face();
+    const int side = S(8, dpi);
+    const auto at = [&](int x, int y) { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    RECT box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        if (at(side, y) != face) continue;
+        for (int x = side; x < w - side; ++x)
+            if (at(x, y) != face) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    }
+    if (box.right == 0) return std::nullopt;
+    return box;
+}
+
 // Pictures B (110 x 34 at 96 DPI) and C (198 x 32) have no face-coloured
-// border: their box is whatever is not the face inside the button's edge.
-// Neither button has the focus (超级按钮1 has) or the pointer.
+// border, so their box is the picture's. Neither button has the focus
+// (超级按钮1 has) or the pointer.
 TEST_P(ScaledExamplesWindow, DrawsPicturesBAndCAtTheirScaledSizeCentredInTheirButtons) {
     struct Case {
         const char* picture;
@@ -69,11 +100,9 @@ TEST_P(ScaledExamplesWindow, DrawsPicturesBAndCAtTheirScaledSizeCentredInTheirBu
         const int w = S(k.width, Dpi()), h = S(k.height, Dpi());
         const LONG left = (client.right - w) / 2, top = (client.bottom - h) / 2;
         const RECT want{left, top, left + w, top + h};
-        RECT inside = client;
-        InflateRect(&inside, -S(2, Dpi()), -S(2, Dpi()));  // the raised edge
         std::optional<RECT> box;
-        WaitUntil([&] { return (box = InkBox(button, inside, Face())) && RectNear(*box, want); }, 2s, 50ms);
-        ASSERT_TRUE(box) << "the button shows nothing but its face";
+        WaitUntil([&] { return (box = PictureBox(button, Dpi())) && RectNear(*box, want); }, 2s, 50ms);
+        ASSERT_TRUE(box) << "the button shows nothing but its face and frame";
         EXPECT_TRUE(RectNear(*box, want)) << "in a button of " << client.right << " x " << client.bottom;
     }
 }
