@@ -69,7 +69,8 @@ TEST_P(ScaledDpiChange, TextsSelectionChecksFocusAndKeepOnTopStay) {
     // or made new ones is its own affair.
     const MainControls a = FindMainControls(*tool, kMonitorDpi);
     ASSERT_FALSE(HasFailure()) << "the controls are not at their 200 % places";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(i == 0 ? a.input1 : i == 1 ? a.input2 : a.input3), texts[i]);
+    const HWND inputsAfter[3] = {a.input1, a.input2, a.input3};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(inputsAfter[i]), texts[i]) << "input " << i + 1;
     EXPECT_EQ(CheckOf(a.red), BST_UNCHECKED);
     EXPECT_EQ(CheckOf(a.blue), BST_CHECKED);
     EXPECT_EQ(CheckOf(a.supply), BST_UNCHECKED);
