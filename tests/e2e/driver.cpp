@@ -125,6 +125,17 @@ void SetToolPath(std::wstring path) {
 
 const std::wstring& ToolPath() { return toolPath; }
 
+// --- the platform ---------------------------------------------------------------
+
+std::string WineVersion() {
+    using GetVersion = const char*(CDECL*)();
+    auto get = reinterpret_cast<GetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+    return get ? std::string(get()) : std::string();
+}
+
+int WineMajor() { return std::atoi(WineVersion().c_str()); }
+
 // --- waiting -------------------------------------------------------------------
 
 bool WaitUntil(const std::function<bool()>& done, Millis limit, Millis every) {

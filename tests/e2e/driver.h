@@ -25,6 +25,12 @@ using Millis = std::chrono::milliseconds;
 void SetToolPath(std::wstring path);
 const std::wstring& ToolPath();
 
+// The Wine the test program runs on, as it names itself ("10.0"); empty on
+// Windows. Some tests depend on what one Wine does natively and another not.
+std::string WineVersion();
+// Its major version: 0 on Windows.
+int WineMajor();
+
 // Polls `done` every few ms until it holds or `limit` passes, pumping the
 // calling thread's messages meanwhile so the test's own windows stay alive.
 bool WaitUntil(const std::function<bool()>& done, Millis limit, Millis every = 5ms);
