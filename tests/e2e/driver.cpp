@@ -256,18 +256,19 @@ HMODULE RigLibrary() {
 
 }  // namespace
 
-std::optional<Tool> Tool::Launch(Millis limit, Rig rig) {
+std::optional<Tool> Tool::Launch(Millis limit, Rig rig, bool record) {
+    const bool hooked = record || rig != Rig::None;
     const std::wstring& path = ToolPath();
     std::wstring cmdline = L"\"" + path + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     Tool tool;
-    const DWORD flags = rig == Rig::None ? 0 : CREATE_SUSPENDED;
+    const DWORD flags = hooked ? CREATE_SUSPENDED : 0;
     if (!CreateProcessW(path.c_str(), cmdline.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si,
                         &tool.pi_))
         return std::nullopt;
     tool.pid_ = tool.pi_.dwProcessId;
-    if (rig != Rig::None) {
+    if (hooked) {
         HMODULE library = RigLibrary();
         auto proc = library ? reinterpret_cast<HOOKPROC>(
                                   reinterpret_cast<void*>(GetProcAddress(library, RigHookName(rig))))

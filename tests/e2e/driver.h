@@ -62,9 +62,10 @@ std::vector<HWND> TopLevelZOrder();
 // One running copy of the tool.
 class Tool {
 public:
-    // Starts the .exe and waits for its visible main window. With a rig, the
-    // rig's hook is set on the tool's thread before the tool runs.
-    static std::optional<Tool> Launch(Millis limit = 20s, Rig rig = Rig::None);
+    // Starts the .exe and waits for its visible main window. With a rig, or
+    // with `record`, the rig's hook is set on the tool's thread before the
+    // tool runs (Rig::None with `record`: it records and reproduces nothing).
+    static std::optional<Tool> Launch(Millis limit = 20s, Rig rig = Rig::None, bool record = false);
     Tool(Tool&& other) noexcept;
     Tool& operator=(Tool&& other) noexcept;
     Tool(const Tool&) = delete;
