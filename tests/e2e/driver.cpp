@@ -136,6 +136,13 @@ std::string WineVersion() {
 
 int WineMajor() { return std::atoi(WineVersion().c_str()); }
 
+std::string Utf8(std::wstring_view text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
 // --- waiting -------------------------------------------------------------------
 
 bool WaitUntil(const std::function<bool()>& done, Millis limit, Millis every) {

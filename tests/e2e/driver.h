@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,9 @@ const std::wstring& ToolPath();
 std::string WineVersion();
 // Its major version: 0 on Windows.
 int WineMajor();
+
+// Text as UTF-8, for failure messages that show Chinese as it reads.
+std::string Utf8(std::wstring_view text);
 
 // Polls `done` every few ms until it holds or `limit` passes, pumping the
 // calling thread's messages meanwhile so the test's own windows stay alive.

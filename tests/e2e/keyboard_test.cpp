@@ -231,13 +231,19 @@ void TabAcrossAndBack(const TabCase& k) {
     const auto onlyRedSelected = [&] {
         return CheckOf(c.red) == BST_CHECKED && CheckOf(c.blue) == BST_UNCHECKED && CheckOf(c.supply) == BST_UNCHECKED;
     };
-    EXPECT_TRUE(onlyRedSelected()) << "after Tab";
+    const auto selected = [&] {
+        std::wstring names;
+        for (HWND option : {c.red, c.blue, c.supply})
+            if (CheckOf(option) != BST_UNCHECKED) names += L" " + TextOf(option);
+        return Utf8(names);
+    };
+    EXPECT_TRUE(onlyRedSelected()) << "after Tab, selected:" << selected();
     for (std::size_t i = 1; i <= order.size(); ++i) {
         KeyWith(VK_SHIFT, VK_TAB);
         ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[(order.size() - i) % order.size()]; }, 5s))
             << "Shift+Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
     }
-    EXPECT_TRUE(onlyRedSelected()) << "after Shift+Tab";
+    EXPECT_TRUE(onlyRedSelected()) << "after Shift+Tab, selected:" << selected();
     EXPECT_EQ(RigCount(tool->Main(), kRigOptionFocus), 6u) << "the rig did not see the options get the focus";
     EXPECT_EQ(RigCount(tool->Main(), k.count), k.expected) << k.otherwise;
     Click(c.generate);
