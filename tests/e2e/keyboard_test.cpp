@@ -187,11 +187,14 @@ std::optional<PlatformFocusClick> ProbePlatformFocusClick() {
         probeOptions[i] = CreateWindowExW(0, L"Button", L"o", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 4,
                                           4 + 30 * i, 100, 20, parent, nullptr, wc.hInstance, nullptr);
     }
-    SendMessageW(probeOptions[1], BM_SETDONTCLICK, TRUE, 0);
-    SetFocus(probeOptions[0]);
-    SetFocus(probeOptions[1]);
-    PlatformFocusClick found{probeClicks[0] > 0, probeClicks[1] > 0};
-    DestroyWindow(parent);
+    std::optional<PlatformFocusClick> found;
+    if (parent != nullptr && probeOptions[0] != nullptr && probeOptions[1] != nullptr) {
+        SendMessageW(probeOptions[1], BM_SETDONTCLICK, TRUE, 0);
+        SetFocus(probeOptions[0]);
+        SetFocus(probeOptions[1]);
+        found = PlatformFocusClick{probeClicks[0] > 0, probeClicks[1] > 0};
+    }
+    if (parent != nullptr) DestroyWindow(parent);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
     DeactivateActCtx(0, cookie);
     ReleaseActCtx(context);
@@ -251,9 +254,9 @@ void TabAcrossAndBack(const TabCase& k) {
         << testing::PrintToString(TextOf(c.output));
 }
 
-// Where the platform sends no focus click (Wine 8), the rig sends it inside
-// the tool, as Windows Vista and later (which skip a button told
-// BM_SETDONTCLICK) and as Windows XP (which knows no such message).
+// The rig sends the click inside the tool, as Windows Vista and later (which
+// skip a button told BM_SETDONTCLICK) and as Windows XP (which knows no such
+// message). On Wine 8, which sends no click itself, this is the only check.
 TEST(KeyboardOnWindows, TabAcrossTheOptionsSelectsNothing) {
     const TabCase cases[] = {
         {"the rig as Vista and later", Rig::WindowsVista, kRigFocusClicks, 0,
