@@ -125,6 +125,24 @@ void SetToolPath(std::wstring path) {
 
 const std::wstring& ToolPath() { return toolPath; }
 
+// --- the platform ---------------------------------------------------------------
+
+std::string WineVersion() {
+    using GetVersion = const char*(CDECL*)();
+    auto get = reinterpret_cast<GetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+    return get ? std::string(get()) : std::string();
+}
+
+int WineMajor() { return std::atoi(WineVersion().c_str()); }
+
+std::string Utf8(std::wstring_view text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
 // --- display scale -------------------------------------------------------------
 
 namespace {
@@ -279,22 +297,23 @@ HMODULE RigLibrary() {
 
 }  // namespace
 
-std::optional<Tool> Tool::Launch(Millis limit, Rig rig, int dpi) {
+std::optional<Tool> Tool::Launch(Millis limit, Rig rig, bool record, int dpi) {
     // Written before every start, 96 included: whatever a run before left in
     // the prefix, a tool starts at the scale its test asks for.
     if (!StoreDisplayScale(dpi)) return std::nullopt;
+    const bool hooked = record || rig != Rig::None;
     const std::wstring& path = ToolPath();
     std::wstring cmdline = L"\"" + path + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     Tool tool;
     tool.dpi_ = dpi;
-    const DWORD flags = rig == Rig::None ? 0 : CREATE_SUSPENDED;
+    const DWORD flags = hooked ? CREATE_SUSPENDED : 0;
     if (!CreateProcessW(path.c_str(), cmdline.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si,
                         &tool.pi_))
         return std::nullopt;
     tool.pid_ = tool.pi_.dwProcessId;
-    if (rig != Rig::None) {
+    if (hooked) {
         HMODULE library = RigLibrary();
         auto proc = library ? reinterpret_cast<HOOKPROC>(
                                   reinterpret_cast<void*>(GetProcAddress(library, RigHookName(rig))))

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,15 @@ using Millis = std::chrono::milliseconds;
 // A Unix path (as CMake passes it under Wine) is turned into a DOS path.
 void SetToolPath(std::wstring path);
 const std::wstring& ToolPath();
+
+// The Wine the test program runs on, as it names itself ("10.0"); empty on
+// Windows. Some tests depend on what one Wine does natively and another not.
+std::string WineVersion();
+// Its major version: 0 on Windows.
+int WineMajor();
+
+// Text as UTF-8, for failure messages that show Chinese as it reads.
+std::string Utf8(std::wstring_view text);
 
 // The display scale a program gets when it starts: LogPixels (96 = 100 %)
 // in both places of the registry that Wine reads it from. Each process takes
@@ -63,10 +73,13 @@ std::vector<HWND> TopLevelZOrder();
 // One running copy of the tool.
 class Tool {
 public:
-    // Starts the .exe and waits for its visible main window. With a rig, the
-    // rig's hook is set on the tool's thread before the tool runs. The tool
-    // starts at display scale `dpi`, which the prefix keeps until it closes.
-    static std::optional<Tool> Launch(Millis limit = 20s, Rig rig = Rig::None, int dpi = kBaseDpi);
+    // Starts the .exe and waits for its visible main window. With a rig, or
+    // with `record`, the rig's hook is set on the tool's thread before the
+    // tool runs (Rig::None with `record`: it records and reproduces nothing).
+    // The tool starts at display scale `dpi`, which the prefix keeps until it
+    // closes.
+    static std::optional<Tool> Launch(Millis limit = 20s, Rig rig = Rig::None, bool record = false,
+                                      int dpi = kBaseDpi);
     Tool(Tool&& other) noexcept;
     Tool& operator=(Tool&& other) noexcept;
     Tool(const Tool&) = delete;

@@ -18,13 +18,6 @@ constexpr wchar_t kNoCharacter = 0xFFFF;
 // Covered at least this much (of 255), a pixel counts as ink.
 constexpr int kInk = 128;
 
-std::string Utf8(std::wstring_view text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(std::size_t(std::max(n, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 // How much of each pixel one character covers (0 to 255), drawn black on
 // white in `font`, with room around its cell for ink that overhangs it.
 struct Coverage {

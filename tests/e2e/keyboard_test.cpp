@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "tests/e2e/main_controls.h"
@@ -143,55 +144,145 @@ TEST(KeyboardOnWindows, TabAndArrowsShowTheFocusRectangles) {
     }
 }
 
-// Windows has an unchecked option button report BN_CLICKED when it gets the
-// focus; Wine 8 does not, so the rig does it inside the tool, as Windows
-// Vista and later (which skip a button told BM_SETDONTCLICK) and as Windows
-// XP (which knows no such message). Either way Tab moves the focus only:
-// across the options and back, the selection stays and generate writes the
-// tags of the colour the user chose.
-TEST(KeyboardOnWindows, TabAcrossTheOptionsSelectsNothing) {
-    struct Case {
-        const char* windows;
-        Rig rig;
-        bool notified;  // whether Windows sends the click at all
-    };
-    const Case cases[] = {{"Vista and later", Rig::WindowsVista, false}, {"XP", Rig::WindowsXp, true}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.windows);
-        auto tool = Tool::Launch(20s, k.rig);
-        ASSERT_TRUE(tool) << "the tool did not start with the rig's hook set";
-        ASSERT_TRUE(tool->BringToFront());
-        const MainControls c = FindMainControls(*tool);
-        SetText(c.input2, L"老婆");
-        const std::vector<HWND> order = TabOrder(c);
-        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == c.input1; }, 5s));
-        for (std::size_t i = 1; i <= order.size(); ++i) {
-            Key(VK_TAB);
-            ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[i % order.size()]; }, 5s))
-                << "Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
-        }
-        // Checked after each way round: there and back again could select
-        // and deselect its way back to red.
-        const auto onlyRedSelected = [&] {
-            return CheckOf(c.red) == BST_CHECKED && CheckOf(c.blue) == BST_UNCHECKED &&
-                   CheckOf(c.supply) == BST_UNCHECKED;
-        };
-        EXPECT_TRUE(onlyRedSelected()) << "after Tab";
-        for (std::size_t i = 1; i <= order.size(); ++i) {
-            KeyWith(VK_SHIFT, VK_TAB);
-            ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[(order.size() - i) % order.size()]; }, 5s))
-                << "Shift+Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
-        }
-        EXPECT_TRUE(onlyRedSelected()) << "after Shift+Tab";
-        EXPECT_EQ(RigCount(tool->Main(), kRigOptionFocus), 6u) << "the rig did not see the options get the focus";
-        if (k.notified)
-            EXPECT_EQ(RigCount(tool->Main(), kRigFocusClicks), 4u) << "the rig sent no click to ignore";
-        else
-            EXPECT_EQ(RigCount(tool->Main(), kRigFocusClicks), 0u) << "the options were not told BM_SETDONTCLICK";
-        Click(c.generate);
-        EXPECT_TRUE(WaitUntil([&] { return TextOf(c.output) == L"<red>老婆</red>"; }, 5s))
-            << testing::PrintToString(TextOf(c.output));
+// What the platform's own option buttons do when they get the focus, tried
+// on two of the test program's, made under the tool's manifest so that they
+// are the tool's kind of button: whether an unchecked one reports
+// BN_CLICKED, and whether one told BM_SETDONTCLICK still does. Windows Vista
+// and later: the click, and none after the message; Wine 8: no click; Wine
+// 10: the click, and the message taken but ignored.
+struct PlatformFocusClick {
+    bool sent = false;
+    bool despiteDontClick = false;
+};
+
+int probeClicks[2];
+HWND probeOptions[2];
+
+LRESULT CALLBACK ProbeParent(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED)
+        for (int i = 0; i < 2; ++i)
+            if (reinterpret_cast<HWND>(l) == probeOptions[i]) ++probeClicks[i];
+    return DefWindowProcW(h, m, w, l);
+}
+
+std::optional<PlatformFocusClick> ProbePlatformFocusClick() {
+    ACTCTXW actx{};
+    actx.cbSize = sizeof actx;
+    actx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    actx.lpSource = ToolPath().c_str();
+    actx.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+    HANDLE context = CreateActCtxW(&actx);
+    if (context == INVALID_HANDLE_VALUE) return std::nullopt;
+    ULONG_PTR cookie = 0;
+    ActivateActCtx(context, &cookie);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ProbeParent;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VelmaroE2EFocusProbe";
+    RegisterClassW(&wc);
+    HWND parent = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 120,
+                                  80, nullptr, nullptr, wc.hInstance, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        probeClicks[i] = 0;
+        probeOptions[i] = CreateWindowExW(0, L"Button", L"o", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 4,
+                                          4 + 30 * i, 100, 20, parent, nullptr, wc.hInstance, nullptr);
     }
+    std::optional<PlatformFocusClick> found;
+    if (parent != nullptr && probeOptions[0] != nullptr && probeOptions[1] != nullptr) {
+        SendMessageW(probeOptions[1], BM_SETDONTCLICK, TRUE, 0);
+        SetFocus(probeOptions[0]);
+        SetFocus(probeOptions[1]);
+        found = PlatformFocusClick{probeClicks[0] > 0, probeClicks[1] > 0};
+    }
+    if (parent != nullptr) DestroyWindow(parent);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    DeactivateActCtx(0, cookie);
+    ReleaseActCtx(context);
+    return found;
+}
+
+// Windows has an unchecked option button report BN_CLICKED when it gets the
+// focus. Tab must move the focus only: across the options and back, the
+// selection stays and generate writes the tags of the colour the user chose.
+// Each case counts the focus clicks in its own way, and the count tells
+// whether the case showed anything.
+struct TabCase {
+    const char* windows;
+    Rig rig;
+    const wchar_t* count;  // the rig's count of the clicks that the case turns on
+    UINT_PTR expected;
+    const char* otherwise;  // what another count means
+};
+
+void TabAcrossAndBack(const TabCase& k) {
+    SCOPED_TRACE(k.windows);
+    // Rig::None records all the same: the clicks that reached the window.
+    auto tool = Tool::Launch(20s, k.rig, true);
+    ASSERT_TRUE(tool) << "the tool did not start with the rig's hook set";
+    ASSERT_TRUE(tool->BringToFront());
+    const MainControls c = FindMainControls(*tool);
+    SetText(c.input2, L"老婆");
+    const std::vector<HWND> order = TabOrder(c);
+    ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == c.input1; }, 5s));
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        Key(VK_TAB);
+        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[i % order.size()]; }, 5s))
+            << "Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
+    }
+    // Checked after each way round: there and back again could select
+    // and deselect its way back to red.
+    const auto onlyRedSelected = [&] {
+        return CheckOf(c.red) == BST_CHECKED && CheckOf(c.blue) == BST_UNCHECKED && CheckOf(c.supply) == BST_UNCHECKED;
+    };
+    const auto selected = [&] {
+        std::wstring names;
+        for (HWND option : {c.red, c.blue, c.supply})
+            if (CheckOf(option) != BST_UNCHECKED) names += L" " + TextOf(option);
+        return Utf8(names);
+    };
+    EXPECT_TRUE(onlyRedSelected()) << "after Tab, selected:" << selected();
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        KeyWith(VK_SHIFT, VK_TAB);
+        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == order[(order.size() - i) % order.size()]; }, 5s))
+            << "Shift+Tab #" << i << ": focus on " << testing::PrintToString(Name(tool->Focus()));
+    }
+    EXPECT_TRUE(onlyRedSelected()) << "after Shift+Tab, selected:" << selected();
+    EXPECT_EQ(RigCount(tool->Main(), kRigOptionFocus), 6u) << "the rig did not see the options get the focus";
+    EXPECT_EQ(RigCount(tool->Main(), k.count), k.expected) << k.otherwise;
+    Click(c.generate);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(c.output) == L"<red>老婆</red>"; }, 5s))
+        << testing::PrintToString(TextOf(c.output));
+}
+
+// The rig sends the click inside the tool, as Windows Vista and later (which
+// skip a button told BM_SETDONTCLICK) and as Windows XP (which knows no such
+// message). On Wine 8, which sends no click itself, this is the only check.
+TEST(KeyboardOnWindows, TabAcrossTheOptionsSelectsNothing) {
+    const TabCase cases[] = {
+        {"the rig as Vista and later", Rig::WindowsVista, kRigFocusClicks, 0,
+         "the options were not told BM_SETDONTCLICK"},
+        {"the rig as XP", Rig::WindowsXp, kRigFocusClicks, 4, "the rig sent no click to ignore"},
+    };
+    for (const TabCase& k : cases) TabAcrossAndBack(k);
+}
+
+// Where the platform sends the focus click itself (Windows, Wine 10), the
+// same with nothing reproduced. Wine 10 clicks even a button told
+// BM_SETDONTCLICK, which Windows documents it does not: there the clicks
+// arrive, and what keeps red is the tool ignoring those that come while it
+// moves the focus.
+TEST(KeyboardOnWindows, TabAcrossTheOptionsSelectsNothingWithoutTheRig) {
+    const std::optional<PlatformFocusClick> platform = ProbePlatformFocusClick();
+    ASSERT_TRUE(platform) << "no buttons of the tool's kind to try the platform's focus click on";
+    if (!platform->sent)
+        GTEST_SKIP() << "Wine " << WineVersion() << " sends no click when an option gets the focus: without the rig "
+                     << "this proves nothing (TabAcrossTheOptionsSelectsNothing reproduces the click)";
+    if (platform->despiteDontClick)
+        TabAcrossAndBack({"the platform, which clicks despite BM_SETDONTCLICK", Rig::None, kRigOptionClicks, 4,
+                          "the platform's focus clicks did not arrive: nothing was there to ignore"});
+    else
+        TabAcrossAndBack({"the platform", Rig::None, kRigOptionClicks, 0,
+                          "the platform's focus click reached the window: the options were not told BM_SETDONTCLICK"});
 }
 
 TEST(KeyboardAtStart, TypingGoesIntoTheFirstInput) {

@@ -73,5 +73,9 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "e2e_tests: %ls not found\n", e2e::ToolPath().c_str());
         return 2;
     }
+    // Said first, so that each run's log tells which Win32 it tested.
+    const std::string wine = e2e::WineVersion();
+    std::printf("e2e_tests: on %s\n", wine.empty() ? "Windows" : ("Wine " + wine).c_str());
+    std::fflush(stdout);
     return RUN_ALL_TESTS();  // each tool puts 96 back as it closes
 }

@@ -163,7 +163,7 @@ void ScaledTool::SetUp() {
         << "the desktop is too small for the windows at 200 %: run in scripts/wine-session --desktop="
         << kScaledDesktopWidth << "x" << kScaledDesktopHeight;
     ASSERT_GE(GetSystemMetrics(SM_CYSCREEN), kScaledDesktopHeight);
-    tool = Tool::Launch(20s, Rig::WindowsVista, Dpi());
+    tool = Tool::Launch(20s, Rig::WindowsVista, false, Dpi());
     ASSERT_TRUE(tool) << "the tool did not start at " << Dpi() << " DPI with the rig's hook set";
     ASSERT_TRUE(tool->BringToFront());
     ParkPointer();

@@ -8,6 +8,8 @@
 namespace e2e {
 
 enum class Rig {
+    // Nothing reproduced: the platform acts as itself. Launched with
+    // `record`, the rig library still records what it sees (below).
     None,
     // An unchecked option button that gets the focus sends BN_CLICKED,
     // unless it was told BM_SETDONTCLICK; requests to show the focus
@@ -18,7 +20,14 @@ enum class Rig {
 };
 
 // The hook procedure's name in the rig library.
-inline const char* RigHookName(Rig rig) { return rig == Rig::WindowsVista ? "RigWindowsVista" : "RigWindowsXp"; }
+inline const char* RigHookName(Rig rig) {
+    switch (rig) {
+        case Rig::WindowsVista: return "RigWindowsVista";
+        case Rig::WindowsXp: return "RigWindowsXp";
+        case Rig::None: break;
+    }
+    return "RigRecordOnly";
+}
 
 // One of the counts below, as the rig left it on a window of the tool.
 inline UINT_PTR RigCount(HWND window, const wchar_t* name) {
@@ -28,11 +37,14 @@ inline UINT_PTR RigCount(HWND window, const wchar_t* name) {
 }  // namespace e2e
 
 // Window properties the rig keeps as counts. On the option buttons' parent:
-// how often an option button got the focus, and how many BN_CLICKED it sent
-// for it. On a top-level window: the requests to show the focus rectangles
-// (WM_CHANGEUISTATE with UIS_CLEAR and UISF_HIDEFOCUS) that it received.
+// how often an option button got the focus, how many BN_CLICKED the rig
+// sent for it, and how many BN_CLICKED of an option button the parent
+// received from anyone (the platform, the rig, a real click). On a top-level
+// window: the requests to show the focus rectangles (WM_CHANGEUISTATE with
+// UIS_CLEAR and UISF_HIDEFOCUS) that it received.
 constexpr wchar_t kRigOptionFocus[] = L"VelmaroRigOptionFocus";
 constexpr wchar_t kRigFocusClicks[] = L"VelmaroRigFocusClicks";
+constexpr wchar_t kRigOptionClicks[] = L"VelmaroRigOptionClicks";
 constexpr wchar_t kRigShowFocusCues[] = L"VelmaroRigShowFocusCues";
 
 // Registered messages that every flavour of the rig answers inside the

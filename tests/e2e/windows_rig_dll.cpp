@@ -11,6 +11,9 @@
 // Recorded: the requests to show the focus rectangles that a top-level
 // window receives. Windows hides them until the keyboard is used and shows
 // them on such a request; Wine 8 keeps no such state and always draws them.
+// And the option buttons' focus and BN_CLICKED, so that where the platform
+// sends the focus click itself (Windows, Wine 10) a test can see it arrive
+// with nothing reproduced (RigRecordOnly).
 // Display scale: the window's DPI as its own process sees it, and the
 // WM_DPICHANGED that Windows sends when a window moves onto a monitor of
 // another scale, which Wine, with one monitor, never sends.
@@ -70,10 +73,14 @@ void Count(HWND window, const wchar_t* name) {
     SetPropW(window, name, reinterpret_cast<HANDLE>(n + 1));
 }
 
-void OnFocus(HWND button, bool knowsDontClick) {
+enum class Flavour { RecordOnly, Vista, Xp };
+
+void OnFocus(HWND button, Flavour flavour) {
     if (!IsOptionButton(button)) return;
     HWND parent = GetParent(button);
     Count(parent, kRigOptionFocus);
+    if (flavour == Flavour::RecordOnly) return;
+    const bool knowsDontClick = flavour == Flavour::Vista;
     if (SendMessageW(button, BM_GETCHECK, 0, 0) != BST_UNCHECKED) return;
     if (knowsDontClick && GetPropW(button, kDontClick) != nullptr) return;
     Count(parent, kRigFocusClicks);
@@ -84,7 +91,7 @@ void OnFocus(HWND button, bool knowsDontClick) {
 // WH_CALLWNDPROC: called inside the sending of each message, before the
 // window procedure, so the click arrives where Windows sends it: within the
 // SetFocus call that moved the focus.
-LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, bool knowsDontClick) {
+LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, Flavour flavour) {
     if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
         OnDisplayRequest(*m);
@@ -92,8 +99,11 @@ LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, bool knowsDontClick) {
             (HIWORD(m->wParam) & UISF_HIDEFOCUS) != 0 && (GetWindowLongPtrW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0) {
             Count(m->hwnd, kRigShowFocusCues);
         } else if (m->message == WM_SETFOCUS) {
-            OnFocus(m->hwnd, knowsDontClick);
-        } else if (m->message == BM_SETDONTCLICK && knowsDontClick && IsOptionButton(m->hwnd)) {
+            OnFocus(m->hwnd, flavour);
+        } else if (m->message == WM_COMMAND && HIWORD(m->wParam) == BN_CLICKED &&
+                   IsOptionButton(reinterpret_cast<HWND>(m->lParam))) {
+            Count(m->hwnd, kRigOptionClicks);
+        } else if (m->message == BM_SETDONTCLICK && flavour == Flavour::Vista && IsOptionButton(m->hwnd)) {
             if (m->wParam)
                 SetPropW(m->hwnd, kDontClick, reinterpret_cast<HANDLE>(1));
             else
@@ -106,9 +116,13 @@ LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, bool knowsDontClick) {
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK RigWindowsVista(int code, WPARAM wParam, LPARAM lParam) {
-    return Hook(code, wParam, lParam, true);
+    return Hook(code, wParam, lParam, Flavour::Vista);
 }
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK RigWindowsXp(int code, WPARAM wParam, LPARAM lParam) {
-    return Hook(code, wParam, lParam, false);
+    return Hook(code, wParam, lParam, Flavour::Xp);
+}
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK RigRecordOnly(int code, WPARAM wParam, LPARAM lParam) {
+    return Hook(code, wParam, lParam, Flavour::RecordOnly);
 }
