@@ -546,35 +546,35 @@ int main(int argc, char** argv) {
         writeFile(dir + "velmaro.ico", iconFile(images));
 
         Font font(argv[1]);
-        const std::vector<Run> bText{{U"我这里有", {0, 0, 0}}, {U"老婆", {255, 0, 0}}};
-        const Box bBox{5, 6, 108, 22};
-        const int bSize = fitText(font, bBox, bText);
-        Image b = placeText(font, 110, 34, bBox, bText, bSize);
-        settleKeyColour(b, 25);
-        speckle(b, 7, {0, 0, 3, 2}, 4);
-        speckle(b, 11, {109, 3, 109, 30}, 3);
-        writeFile(dir + "picture_b.png", encodePng(b.w, b.h, false, rgb8(b), {}));
-
-        Image b2 = placeText(font, 220, 68, twice(bBox), bText, 2 * bSize);
-        settleKeyColour(b2, 4 * 25);
-        speckle(b2, 7, {0, 0, 3, 2}, 4, 2);
-        speckle(b2, 11, {109, 3, 109, 30}, 3, 2);
-        writeFile(dir + "picture_b_200.png", smallestPng(b2.w, b2.h, false, rgb8(b2)));
-
-        const std::vector<Run> cText{{U"我这里有 ", {0, 0, 0}}, {U"AK47-火麒麟", {255, 192, 0}}};
-        const Box cBox{9, 9, 182, 25};
-        const int cSize = fitText(font, cBox, cText);
-        Image c = placeText(font, 198, 32, cBox, cText, cSize);
-        settleKeyColour(c, 25);
-        speckle(c, 13, {0, 0, 3, 2}, 4);
-        speckle(c, 17, {197, 2, 197, 29}, 3);
-        writeFile(dir + "picture_c.png", encodePng(c.w, c.h, false, rgb8(c), {}));
-
-        Image c2 = placeText(font, 396, 64, twice(cBox), cText, 2 * cSize);
-        settleKeyColour(c2, 4 * 25);
-        speckle(c2, 13, {0, 0, 3, 2}, 4, 2);
-        speckle(c2, 17, {197, 2, 197, 29}, 3, 2);
-        writeFile(dir + "picture_c_200.png", smallestPng(c2.w, c2.h, false, rgb8(c2)));
+        // Pictures B and C: one line of text on white, at 100 % and drawn
+        // again at twice the size (the specks on the same places, doubled).
+        struct TextPicture {
+            const char* name;
+            std::vector<Run> text;
+            int w, h;
+            Box box;
+            uint32_t seedLeft, seedRight;
+            Box specksRight;
+        };
+        const TextPicture pictures[] = {
+            {"picture_b", {{U"我这里有", {0, 0, 0}}, {U"老婆", {255, 0, 0}}}, 110, 34, {5, 6, 108, 22}, 7, 11,
+             {109, 3, 109, 30}},
+            {"picture_c", {{U"我这里有 ", {0, 0, 0}}, {U"AK47-火麒麟", {255, 192, 0}}}, 198, 32, {9, 9, 182, 25}, 13,
+             17, {197, 2, 197, 29}},
+        };
+        for (const TextPicture& p : pictures) {
+            const int size = fitText(font, p.box, p.text);
+            for (int scale : {1, 2}) {
+                Image img = placeText(font, scale * p.w, scale * p.h, scale == 1 ? p.box : twice(p.box), p.text,
+                                      scale * size);
+                settleKeyColour(img, scale * scale * 25);
+                speckle(img, p.seedLeft, {0, 0, 3, 2}, 4, scale);
+                speckle(img, p.seedRight, p.specksRight, 3, scale);
+                const std::string file = dir + p.name + (scale == 1 ? ".png" : "_200.png");
+                writeFile(file, scale == 1 ? encodePng(img.w, img.h, false, rgb8(img), {})
+                                           : smallestPng(img.w, img.h, false, rgb8(img)));
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "draw_assets: %s\n", e.what());
         return 1;
