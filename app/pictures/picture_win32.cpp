@@ -43,8 +43,8 @@ std::optional<Rgb8> KeyOf(Colour c, const PngImage& drawing) {
     return Rgb8{GetRValue(c), GetGValue(c), GetBValue(c)};
 }
 
-// The picture at a scale other than 100 %: the stored drawing PickPicture
-// names, as it is or averaged to the wanted size.
+// The picture at a scale: the stored drawing PickPicture names, as it is
+// (the 100 % one at 96 DPI) or averaged to the wanted size.
 bool MakePicture(Picture p, int dpi, Colour transparent, PngImage* out) {
     const int ids[] = {int(p), int(p) + kDoubleIdOffset};
     PictureSize stored[2];
@@ -70,39 +70,27 @@ bool MakePicture(Picture p, int dpi, Colour transparent, PngImage* out) {
 }  // namespace
 
 const PngImage* SharedPicture(Picture p, int dpi, Colour transparent) {
-    struct Entry {
-        Picture picture;
-        bool decoded;
-        PngImage image;
-    };
     if (p == Picture::None) return nullptr;
     if (dpi <= 0) dpi = kBaseDpi;
-    if (dpi == kBaseDpi) {
-        // The 100 % drawing as it is: nothing is averaged, so the
-        // transparent colour does not matter.
-        static Entry entries[4];
-        for (Entry& e : entries)
-            if (e.picture == p) return e.decoded ? &e.image : nullptr;
-        for (Entry& e : entries)
-            if (e.picture == Picture::None) {
-                e.picture = p;
-                e.decoded = LoadPicture(int(p), &e.image);
-                return e.decoded ? &e.image : nullptr;
-            }
-        return nullptr;
-    }
-
-    // Keyed by the colour as the button resolves it, so that a changed
-    // face colour gets a picture that keeps the new one exact.
-    if (transparent == kFace || transparent == kSystem) transparent = GetSysColor(COLOR_BTNFACE);
-    struct AtScale : Entry {
-        int dpi;
-        Colour transparent;
+    // At 100 % the drawing is used as it is and nothing is averaged, so the
+    // transparent colour does not matter. Elsewhere the picture is keyed by
+    // the colour as the button resolves it, so that a changed face colour
+    // gets a picture that keeps the new one exact.
+    if (dpi == kBaseDpi)
+        transparent = kNoTransparentColour;
+    else if (transparent == kFace || transparent == kSystem)
+        transparent = GetSysColor(COLOR_BTNFACE);
+    struct Entry {
+        Picture picture = Picture::None;
+        int dpi = 0;
+        Colour transparent = 0;
+        bool decoded = false;
+        PngImage image;
     };
-    static AtScale scaled[16];
-    for (AtScale& e : scaled)
+    static Entry entries[20];
+    for (Entry& e : entries)
         if (e.picture == p && e.dpi == dpi && e.transparent == transparent) return e.decoded ? &e.image : nullptr;
-    for (AtScale& e : scaled)
+    for (Entry& e : entries)
         if (e.picture == Picture::None) {
             e.picture = p;
             e.dpi = dpi;
