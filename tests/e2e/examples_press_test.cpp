@@ -74,8 +74,21 @@ TEST_F(ExamplesPress, HeldDownThePictureOrCaptionMovesOnePixelRightAndDown) {
         PumpFor(100ms);
         const Shot normal = ShotOf(button);
 
-        LeftDownAt(middle);
-        const bool down = WaitUntil([&] { return ScreenPixel(faceAt) == kPressedFace; }, 2s);
+        // Under Wine 10 a press now and then goes unseen right after the
+        // window opened (once in about six runs): the pointer is brought
+        // there first, and a press that shows nothing is let go outside and
+        // tried once more. A button that never shows the pressed face
+        // still fails both.
+        const auto pressedFaceShows = [&] {
+            MoveMouse(middle);
+            LeftDownAt(middle);
+            return WaitUntil([&] { return ScreenPixel(faceAt) == kPressedFace; }, 2s);
+        };
+        bool down = pressedFaceShows();
+        if (!down) {
+            LeftUpAt(POINT{r.left - 20, r.top - 8});
+            down = pressedFaceShows();
+        }
         PumpFor(100ms);
         const Shot pressed = ShotOf(button);
         // Let go outside: the press ends without a click.
