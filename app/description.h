@@ -23,6 +23,9 @@ constexpr Colour Rgb(int r, int g, int b) {
 }
 constexpr Colour kFace = 0xFF000001;    // the system's button-face colour
 constexpr Colour kSystem = 0xFF000002;  // the control's own system drawing
+constexpr Colour kTopLeftPixel = 0xFF000003;   // a picture's transparent colour, taken from the picture
+constexpr Colour kHighlight = 0xFF000004;      // the system's selection colour
+constexpr Colour kHighlightText = 0xFF000005;  // the system's text on the selection colour
 
 struct PictureButtonSettings;  // app/controls/picture_button.h
 
@@ -40,6 +43,10 @@ struct ControlDesc {
     int period = 0;        // timers, milliseconds
     Handler onClick = nullptr;  // click for buttons, tick for timers
     const PictureButtonSettings* picture = nullptr;
+    // What a screen reader reads, GBK; empty: the platform's own (the caption,
+    // or for an edit box the label found beside it).
+    const char* accName = "";
+    const char* accDescription = "";
 };
 
 struct WindowDesc {

@@ -56,7 +56,7 @@ void PaintBands(HWND edit) {
     const RECT above = {edgeX, edgeY, window.right - edgeX, client.top};
     const RECT below = {edgeX, client.bottom, window.right - edgeX, window.bottom - edgeY};
     HDC dc = GetWindowDC(edit);
-    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    HBRUSH brush = GetSysColorBrush(COLOR_WINDOW);  // as the edit paints its own line
     if (above.bottom > above.top) FillRect(dc, &above, brush);
     if (below.bottom > below.top) FillRect(dc, &below, brush);
     ReleaseDC(edit, dc);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "app/accessible_win32.h"
+#include "app/contrast_win32.h"
 #include "app/controls/picture_button_win32.h"
 #include "app/dpi.h"
 #include "app/dpi_win32.h"
@@ -57,16 +59,21 @@ const wchar_t* ClassOf(Kind kind) {
     }
 }
 
-COLORREF ColourOf(Colour c, COLORREF fallback) {
-    if (c == kFace) return GetSysColor(COLOR_BTNFACE);
-    if (c == kSystem) return fallback;
-    return c;
+// The tables give text as black on the button face or on white, the look of
+// Windows' default colours: that is the system's button text on the face,
+// and its window text on the window colour, which a contrast theme sets to
+// what the user reads best. The other text colours are the tool's own, kept
+// unless a contrast theme is on.
+constexpr Colour kBlack = Rgb(0, 0, 0);
+constexpr Colour kWhite = Rgb(255, 255, 255);
+
+COLORREF TextColourOf(const ControlDesc& c) {
+    if (c.fg == kSystem) return GetSysColor(COLOR_WINDOWTEXT);
+    if (c.fg == kBlack) return GetSysColor(c.bg == kWhite ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
+    return ContrastThemeOn() ? GetSysColor(COLOR_BTNTEXT) : c.fg;
 }
 
-HBRUSH BrushOf(Colour c) {
-    if (c == Rgb(255, 255, 255)) return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    return GetSysColorBrush(COLOR_BTNFACE);
-}
+int BackgroundOf(Colour bg) { return bg == kWhite ? COLOR_WINDOW : COLOR_BTNFACE; }
 
 // The control of that unit name, with its description, in an open window.
 struct FoundControl {
@@ -180,6 +187,7 @@ bool CreateControl(const WindowDesc& d, std::size_t i) {
     }
     if (h == nullptr) return false;
     f.controls[i] = h;
+    if (HasAccessibleText(c)) ServeAccessibleText(h, c);  // without it, read as the platform reads it
     // First in the list on top, each next one directly beneath the one before.
     SetWindowPos(h, i == 0 ? HWND_TOP : f.controls[i - 1], 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -237,10 +245,21 @@ void OnTimer(FormWindow& f, WPARAM id) {
 LRESULT OnControlColour(FormWindow& f, HDC dc, HWND control) {
     const int index = IndexOf(f, control);
     const ControlDesc* c = index < 0 ? nullptr : &f.desc->controls[index];
-    const Colour bg = c ? c->bg : kFace;
-    SetTextColor(dc, ColourOf(c ? c->fg : kSystem, GetSysColor(COLOR_WINDOWTEXT)));
-    SetBkColor(dc, ColourOf(bg, GetSysColor(COLOR_BTNFACE)));
-    return reinterpret_cast<LRESULT>(BrushOf(bg));
+    const int bg = BackgroundOf(c ? c->bg : kFace);
+    SetTextColor(dc, c ? TextColourOf(*c) : GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(bg));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(bg));
+}
+
+// The colours changed, or a contrast theme came or went (each window hears
+// of it): every control drawn again in the colours of now, the edit boxes'
+// bands in their frames too.
+void OnColoursChanged(FormWindow& f, bool coloursChanged) {
+    ReadContrastTheme();
+    if (coloursChanged)  // the common controls keep brushes of their own
+        for (std::size_t i = 0; i < f.desc->count; ++i)
+            if (f.controls[i] != nullptr) SendMessageW(f.controls[i], WM_SYSCOLORCHANGE, 0, 0);
+    RedrawWindow(f.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void OnActivate(FormWindow& f, WPARAM wParam) {
@@ -324,6 +343,12 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED:
             OnDpiChanged(*f, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_SYSCOLORCHANGE:
+            OnColoursChanged(*f, true);
+            return 0;
+        case WM_SETTINGCHANGE:
+            if (wParam == SPI_SETHIGHCONTRAST) OnColoursChanged(*f, false);
+            break;
         case WM_SETFOCUS:  // e.g. after a restore: hand the focus on to a control
             if (HWND target = f->lastFocus ? f->lastFocus : FirstTabStop(*f)) GiveFocus(*f, target);
             return 0;
@@ -359,6 +384,7 @@ int IndexOf(const FormWindow& f, HWND control) {
 
 bool RegisterFormClass(HINSTANCE inst) {
     instance = inst;
+    ReadContrastTheme();
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = FormProc;

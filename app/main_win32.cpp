@@ -3,11 +3,21 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/gbk_win32.h"
 #include "app/runtime_win32.h"
 #include "app/shell.h"
+
+// What runs when an exception escapes: libstdc++'s default handler prints
+// the exception's demangled type to standard error, which a GUI program does
+// not have, and brings the demangler and a printf engine into the link for
+// it. Defined here, it takes the place of the library's: the program ends
+// the same way, by abort, without them.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 enum class ButtonStyle { ThreeD, Flat };
 
-constexpr Colour kTopLeftPixel = 0xFF000003;  // transparent colour taken from the picture
-
 struct PictureButtonSettings {
     ButtonStyle BtnStyle = ButtonStyle::ThreeD;
     Picture PicOut = Picture::None;

@@ -11,15 +11,15 @@ using S = PictureButtonSettings;
 constexpr ButtonLook kLooks[2][2] = {
     {
         // normal
-        {&S::BkColorOut, &S::FgColorOut, Edge::Raised, false, false, false},
+        {&S::BkColorOut, &S::FgColorOut, kFace, kSystem, Edge::Raised, false, false, false},
         // focused
-        {&S::BkColorFocus, &S::FgColorFocus, Edge::Raised, true, true, false},
+        {&S::BkColorFocus, &S::FgColorFocus, kFace, kSystem, Edge::Raised, true, true, false},
     },
     {
         // pressed without the focus (BM_SETSTATE from outside)
-        {&S::BkColorIn, &S::FgColorIn, Edge::Flat, false, false, true},
+        {&S::BkColorIn, &S::FgColorIn, kHighlight, kHighlightText, Edge::Flat, false, false, true},
         // pressed by mouse or Space
-        {&S::BkColorIn, &S::FgColorIn, Edge::Flat, true, true, true},
+        {&S::BkColorIn, &S::FgColorIn, kHighlight, kHighlightText, Edge::Flat, true, true, true},
     },
 };
 
@@ -30,13 +30,17 @@ constexpr int kSideMargin = kFocusInset;
 
 const ButtonLook& LookOf(bool pressed, bool focused) { return kLooks[pressed][focused]; }
 
-Colour FaceColour(const PictureButtonSettings& s, const ButtonLook& look) {
+Colour FaceColour(const PictureButtonSettings& s, const ButtonLook& look, bool contrast) {
+    if (contrast) return look.contrastFace;
     return s.DefaultColor ? kFace : s.*look.face;
 }
 
-Colour CaptionColour(const PictureButtonSettings& s, const ButtonLook& look) {
+Colour CaptionColour(const PictureButtonSettings& s, const ButtonLook& look, bool contrast) {
+    if (contrast) return look.contrastCaption;
     return s.DefaultColor ? kSystem : s.*look.caption;
 }
+
+Colour OutlineColour(bool contrast) { return contrast ? kSystem : Rgb(0, 0, 0); }
 
 ButtonLayout LayOutButton(int bw, int bh, int pw, int ph, bool hasCaption) {
     ButtonLayout l;

@@ -11,6 +11,10 @@ enum class Edge { Raised, Flat };  // push-button 3-D edge / 1-px shadow frame
 struct ButtonLook {
     Colour PictureButtonSettings::*face;
     Colour PictureButtonSettings::*caption;
+    // Under a contrast theme: the system's colours for a button in this
+    // state (kFace, kSystem for button text, kHighlight, kHighlightText).
+    Colour contrastFace;
+    Colour contrastCaption;
     Edge edge;
     bool outline;    // 1-px black line along the button's edge
     bool focusRect;  // dotted, kFocusInset inside the button's edge
@@ -22,9 +26,12 @@ constexpr int kFocusInset = 4;
 const ButtonLook& LookOf(bool pressed, bool focused);
 
 // The colours a look stands for; DefaultColor hands both to the system
-// (kFace for the face, kSystem for the button-text colour).
-Colour FaceColour(const PictureButtonSettings& s, const ButtonLook& look);
-Colour CaptionColour(const PictureButtonSettings& s, const ButtonLook& look);
+// (kFace for the face, kSystem for the button-text colour), and so does a
+// contrast theme, pressed ones taking the selection's colours.
+Colour FaceColour(const PictureButtonSettings& s, const ButtonLook& look, bool contrast = false);
+Colour CaptionColour(const PictureButtonSettings& s, const ButtonLook& look, bool contrast = false);
+// The line around a focused button: black, or button text under a contrast theme.
+Colour OutlineColour(bool contrast);
 
 struct ButtonLayout {
     int pictureLeft = 0, pictureTop = 0;

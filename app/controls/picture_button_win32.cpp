@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/contrast_win32.h"
 #include "app/controls/picture_button.h"
 #include "app/controls/picture_button_look.h"
 #include "app/dpi.h"
@@ -84,8 +85,12 @@ HWND CreateTooltip(HWND button, HWND parent, const char* hint, int dpi) {
 }
 
 COLORREF Resolved(Colour c, int systemColour) {
-    if (c == kFace) return GetSysColor(COLOR_BTNFACE);
-    if (c == kSystem) return GetSysColor(systemColour);
+    switch (c) {
+        case kFace: return GetSysColor(COLOR_BTNFACE);
+        case kSystem: return GetSysColor(systemColour);
+        case kHighlight: return GetSysColor(COLOR_HIGHLIGHT);
+        case kHighlightText: return GetSysColor(COLOR_HIGHLIGHTTEXT);
+    }
     return c;
 }
 
@@ -98,7 +103,7 @@ void DrawCaption(HDC dc, HWND button, const ButtonState& s, const ButtonLook& lo
 
     HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, Resolved(CaptionColour(s.settings, look), COLOR_BTNTEXT));
+    SetTextColor(dc, Resolved(CaptionColour(s.settings, look, ContrastThemeOn()), COLOR_BTNTEXT));
     const int n = int(caption.size());
     RECT measured = area;
     DrawTextW(dc, caption.data(), n, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -144,11 +149,13 @@ void Paint(HDC dc, std::uint32_t* pixels, int w, int h, HWND button, const Butto
     // Every line of the frame is one pixel at 96 DPI and as many more as the
     // scale asks for; the pictures and the caption come at the scale too.
     const int line = Scaled(1, s.dpi);
+    const bool contrast = ContrastThemeOn();
     RECT box = {0, 0, w, h};
     if (look.outline) {
-        Frame(dc, &box, line, RGB(0, 0, 0), RGB(0, 0, 0));
+        const COLORREF outline = Resolved(OutlineColour(contrast), COLOR_BTNTEXT);
+        Frame(dc, &box, line, outline, outline);
     }
-    SetDCBrushColor(dc, Resolved(FaceColour(s.settings, look), COLOR_BTNFACE));
+    SetDCBrushColor(dc, Resolved(FaceColour(s.settings, look, contrast), COLOR_BTNFACE));
     FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (look.edge == Edge::Flat) {
         RECT frame = box;

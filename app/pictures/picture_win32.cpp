@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "app/controls/picture_button.h"
 #include "app/dpi.h"
 #include "app/pictures/picture_scale.h"
 

@@ -20,14 +20,20 @@ namespace {
 
 constexpr Colour kSpeckle = Rgb(236, 236, 236);
 
-const PictureButtonSettings kCaptionButton = {.ToolTip = "点击即可复制"};
-const PictureButtonSettings kPictureB = {.PicOut = Picture::B, .TransColorOut = kSpeckle, .ToolTip = "点击即可复制"};
-const PictureButtonSettings kPictureC = {.PicOut = Picture::C, .TransColorOut = kSpeckle, .ToolTip = "点击即可复制"};
+// The hint shows as the tooltip and is read as the buttons' description.
+constexpr char kHint[] = "点击即可复制";
+
+const PictureButtonSettings kCaptionButton = {.ToolTip = kHint};
+const PictureButtonSettings kPictureB = {.PicOut = Picture::B, .TransColorOut = kSpeckle, .ToolTip = kHint};
+const PictureButtonSettings kPictureC = {.PicOut = Picture::C, .TransColorOut = kSpeckle, .ToolTip = kHint};
 
 const ControlDesc kControls[] = {
-    {.unit = "超级按钮3", .kind = Kind::PictureButton, .rect = {48, 144, 272, 40}, .onClick = CopyExample3, .picture = &kPictureC},
-    {.unit = "超级按钮2", .kind = Kind::PictureButton, .rect = {48, 80, 272, 40}, .onClick = CopyExample2, .picture = &kPictureB},
-    {.unit = "超级按钮1", .kind = Kind::PictureButton, .rect = {48, 16, 272, 40}, .text = "憨批救我！！！", .onClick = CopyExample1, .picture = &kCaptionButton},
+    {.unit = "超级按钮3", .kind = Kind::PictureButton, .rect = {48, 144, 272, 40}, .onClick = CopyExample3, .picture = &kPictureC,
+     .accName = "我这里有 AK47-火麒麟", .accDescription = kHint},
+    {.unit = "超级按钮2", .kind = Kind::PictureButton, .rect = {48, 80, 272, 40}, .onClick = CopyExample2, .picture = &kPictureB,
+     .accName = "我这里有老婆", .accDescription = kHint},
+    {.unit = "超级按钮1", .kind = Kind::PictureButton, .rect = {48, 16, 272, 40}, .text = "憨批救我！！！", .onClick = CopyExample1, .picture = &kCaptionButton,
+     .accName = "憨批救我！！！", .accDescription = kHint},
 };
 
 }  // namespace

@@ -25,14 +25,14 @@ const ControlDesc kControls[] = {
     {.unit = "单选框2", .kind = Kind::OptionButton, .rect = {584, 72, 56, 16}, .text = "蓝色", .fg = kBlue, .bg = kFace},
     {.unit = "单选框1", .kind = Kind::OptionButton, .rect = {584, 48, 56, 16}, .text = "红色", .fg = kBlack, .bg = kFace, .checked = true},
     {.unit = "按钮5", .kind = Kind::PushButton, .rect = {560, 208, 56, 24}, .text = "复制", .onClick = Copy},
-    {.unit = "编辑框4", .kind = Kind::Edit, .rect = {144, 208, 416, 24}, .fg = kBlack, .bg = kWhite},
+    {.unit = "编辑框4", .kind = Kind::Edit, .rect = {144, 208, 416, 24}, .fg = kBlack, .bg = kWhite, .accName = "生成结果"},
     {.unit = "按钮4", .kind = Kind::PushButton, .rect = {248, 144, 200, 56}, .text = "生成", .onClick = Generate},
-    {.unit = "按钮3", .kind = Kind::PushButton, .rect = {560, 120, 24, 24}, .text = "×", .onClick = ClearInput3},
-    {.unit = "按钮2", .kind = Kind::PushButton, .rect = {560, 72, 24, 24}, .text = "×", .onClick = ClearInput2},
-    {.unit = "按钮1", .kind = Kind::PushButton, .rect = {560, 24, 24, 24}, .text = "×", .onClick = ClearInput1},
-    {.unit = "编辑框3", .kind = Kind::Edit, .rect = {144, 120, 416, 24}, .fg = kBlack, .bg = kWhite},
-    {.unit = "编辑框2", .kind = Kind::Edit, .rect = {144, 72, 416, 24}, .fg = kBlack, .bg = kWhite},
-    {.unit = "编辑框1", .kind = Kind::Edit, .rect = {144, 24, 416, 24}, .fg = kBlack, .bg = kWhite},
+    {.unit = "按钮3", .kind = Kind::PushButton, .rect = {560, 120, 24, 24}, .text = "×", .onClick = ClearInput3, .accName = "清空输入变色字体后边的字"},
+    {.unit = "按钮2", .kind = Kind::PushButton, .rect = {560, 72, 24, 24}, .text = "×", .onClick = ClearInput2, .accName = "清空输入要变色的字"},
+    {.unit = "按钮1", .kind = Kind::PushButton, .rect = {560, 24, 24, 24}, .text = "×", .onClick = ClearInput1, .accName = "清空输入变色字体前边的字"},
+    {.unit = "编辑框3", .kind = Kind::Edit, .rect = {144, 120, 416, 24}, .fg = kBlack, .bg = kWhite, .accName = "输入变色字体后边的字"},
+    {.unit = "编辑框2", .kind = Kind::Edit, .rect = {144, 72, 416, 24}, .fg = kBlack, .bg = kWhite, .accName = "输入要变色的字"},
+    {.unit = "编辑框1", .kind = Kind::Edit, .rect = {144, 24, 416, 24}, .fg = kBlack, .bg = kWhite, .accName = "输入变色字体前边的字"},
 };
 
 }  // namespace

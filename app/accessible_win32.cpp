@@ -1,0 +1,253 @@
+// Names for screen readers. The platform's standard object already knows a
+// control's role, state, value, place and actions; it only guesses the name
+// (an edit box after the nearest static going back through the z-order,
+// which here is a colour's caption) and has no description. So the control
+// answers WM_GETOBJECT with a small object of ours that says those two
+// itself and hands every other call to the standard one.
+//
+// oleacc.dll and oleaut32.dll are loaded on the first request: a tool that
+// no screen reader asks pays nothing for them at start.
+#include "app/accessible_win32.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <string>
+
+#include "app/gbk_win32.h"
+
+namespace {
+
+// MinGW's liboleacc.a resolves IID_IAccessible to an import thunk, which
+// would pass garbage for an IID: the interface ids are spelled out here.
+constexpr IID kIUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIOleWindow = {0x00000114, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+constexpr UINT_PTR kSubclassId = 0x4143;  // "AC"
+
+// Functions of Windows' accessibility and automation libraries, looked up
+// once; all null when they are not there.
+struct AccessibilityApi {
+    HRESULT(WINAPI* createStandard)(HWND, LONG, REFIID, void**) = nullptr;
+    LRESULT(WINAPI* resultFromObject)(REFIID, WPARAM, IUnknown*) = nullptr;
+    BSTR(WINAPI* allocString)(const OLECHAR*) = nullptr;
+};
+
+template <typename Fn>
+void Find(HMODULE module, const char* name, Fn* out) {
+    FARPROC proc = module != nullptr ? GetProcAddress(module, name) : nullptr;
+    *out = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
+
+const AccessibilityApi& Api() {
+    static const AccessibilityApi api = [] {
+        AccessibilityApi a;
+        HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+        HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+        Find(oleacc, "CreateStdAccessibleObject", &a.createStandard);
+        Find(oleacc, "LresultFromObject", &a.resultFromObject);
+        Find(oleaut, "SysAllocString", &a.allocString);
+        if (!a.createStandard || !a.resultFromObject || !a.allocString) a = {};
+        return a;
+    }();
+    return api;
+}
+
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+// One control's object. The control holds one reference from the first
+// request until it is destroyed; each client that was handed the object
+// holds its own, and after the control is gone gets an error for every call.
+class NamedAccessible final : public IAccessible, public IOleWindow {
+public:
+    NamedAccessible(HWND control, IAccessible* standard, const ControlDesc& c)
+        : control_(control), standard_(standard), desc_(&c) {}
+
+    // The control is being destroyed: clients in other processes are cut
+    // off, and those that still call get an error.
+    void Disconnect() {
+        CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+        if (standard_ != nullptr) standard_->Release();
+        standard_ = nullptr;
+        control_ = nullptr;
+    }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        if (IsEqualIID(iid, kIUnknown) || IsEqualIID(iid, kIDispatch) || IsEqualIID(iid, kIAccessible)) {
+            *out = static_cast<IAccessible*>(this);
+        } else if (IsEqualIID(iid, kIOleWindow)) {
+            *out = static_cast<IOleWindow*>(this);
+        } else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return ULONG(left);
+    }
+
+    // IOleWindow: how a client finds the window behind the object.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = control_;
+        return control_ != nullptr ? S_OK : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // What this object says itself.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+        if (standard_ == nullptr) return RPC_E_DISCONNECTED;
+        if (IsSelf(child) && *desc_->accName != '\0') return Say(desc_->accName, out);
+        return standard_->get_accName(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
+        if (standard_ == nullptr) return RPC_E_DISCONNECTED;
+        if (IsSelf(child) && *desc_->accDescription != '\0') return Say(desc_->accDescription, out);
+        return standard_->get_accDescription(child, out);
+    }
+
+    // IDispatch and the rest of IAccessible: the platform's own answers.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        return standard_ ? standard_->GetTypeInfoCount(n) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
+        return standard_ ? standard_->GetTypeInfo(i, lcid, info) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
+        return standard_ ? standard_->GetIDsOfNames(iid, names, n, lcid, ids) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* error, UINT* badArg) override {
+        return standard_ ? standard_->Invoke(id, iid, lcid, flags, params, result, error, badArg)
+                         : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
+        return standard_ ? standard_->get_accParent(out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* out) override {
+        return standard_ ? standard_->get_accChildCount(out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        return standard_ ? standard_->get_accChild(child, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
+        return standard_ ? standard_->get_accValue(child, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
+        return standard_ ? standard_->get_accRole(child, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
+        return standard_ ? standard_->get_accState(child, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
+        return standard_ ? standard_->get_accHelp(child, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+        return standard_ ? standard_->get_accHelpTopic(file, child, topic) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+        return standard_ ? standard_->get_accKeyboardShortcut(child, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
+        return standard_ ? standard_->get_accFocus(out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
+        return standard_ ? standard_->get_accSelection(out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+        return standard_ ? standard_->get_accDefaultAction(child, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+        return standard_ ? standard_->accSelect(flags, child) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {
+        return standard_ ? standard_->accLocation(x, y, w, h, child) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG dir, VARIANT start, VARIANT* out) override {
+        return standard_ ? standard_->accNavigate(dir, start, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override {
+        return standard_ ? standard_->accHitTest(x, y, out) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        return standard_ ? standard_->accDoDefaultAction(child) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+        return standard_ ? standard_->put_accName(child, name) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return standard_ ? standard_->put_accValue(child, value) : RPC_E_DISCONNECTED;
+    }
+
+private:
+    ~NamedAccessible() = default;  // only through Release
+
+    static HRESULT Say(const char* text, BSTR* out) {
+        if (out == nullptr) return E_POINTER;
+        *out = Api().allocString(Wide(text).c_str());
+        return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+
+    LONG refs_ = 1;
+    HWND control_;
+    IAccessible* standard_;  // null once the control is gone
+    const ControlDesc* desc_;
+};
+
+// What the subclass keeps per control.
+struct Served {
+    const ControlDesc* desc;
+    NamedAccessible* object = nullptr;  // made on the first request
+};
+
+LRESULT Serve(HWND control, Served& s, WPARAM wParam, LPARAM lParam) {
+    const AccessibilityApi& api = Api();
+    if (api.createStandard == nullptr) return DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
+    if (s.object == nullptr) {
+        IAccessible* standard = nullptr;
+        if (FAILED(api.createStandard(control, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&standard))) ||
+            standard == nullptr)
+            return DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
+        s.object = new NamedAccessible(control, standard, *s.desc);
+    }
+    return api.resultFromObject(kIAccessible, wParam, static_cast<IAccessible*>(s.object));
+}
+
+LRESULT CALLBACK AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
+    auto* s = reinterpret_cast<Served*>(ref);
+    switch (msg) {
+        case WM_GETOBJECT:
+            // lParam is a 32-bit object id, however wide the parameter.
+            if (LONG(DWORD(lParam)) == OBJID_CLIENT) return Serve(h, *s, wParam, lParam);
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(h, AccessibleProc, kSubclassId);
+            if (s->object != nullptr) {
+                s->object->Disconnect();
+                s->object->Release();
+            }
+            delete s;
+            break;
+    }
+    return DefSubclassProc(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+bool HasAccessibleText(const ControlDesc& c) { return *c.accName != '\0' || *c.accDescription != '\0'; }
+
+bool ServeAccessibleText(HWND control, const ControlDesc& c) {
+    auto* s = new Served{&c};
+    if (SetWindowSubclass(control, AccessibleProc, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) return true;
+    delete s;
+    return false;
+}
