@@ -410,6 +410,12 @@ bool MoveToDpi(HWND window, int dpi) {
     return answered;
 }
 
+bool SetContrastTheme(HWND window, bool on) {
+    bool answered = false;
+    Ask(window, RegisterWindowMessageW(kRigContrast), on ? 1 : 0, 0, &answered);
+    return answered && reinterpret_cast<UINT_PTR>(GetPropW(window, kRigContrastTold)) == (on ? 2u : 1u);
+}
+
 bool Activate(HWND window) {
     return WaitUntil(
         [&] {

@@ -122,6 +122,10 @@ UINT WindowDpi(HWND window);
 // moves onto a monitor of scale `dpi`; false if the rig did not answer.
 bool MoveToDpi(HWND window, int dpi);
 
+// Has the rig answer the tool's question whether a contrast theme is on with
+// `on` and tell its windows the setting changed; false if the rig did not.
+bool SetContrastTheme(HWND window, bool on);
+
 // Makes any top-level window the foreground window, so input reaches it.
 bool Activate(HWND window);
 

@@ -59,3 +59,13 @@ constexpr wchar_t kRigShowFocusCues[] = L"VelmaroRigShowFocusCues";
 constexpr wchar_t kRigAskDpi[] = L"VelmaroRigAskDpi";
 constexpr wchar_t kRigDpi[] = L"VelmaroRigDpi";
 constexpr wchar_t kRigMoveToDpi[] = L"VelmaroRigMoveToDpi";
+//   kRigContrast, wParam 1 or 0: from then on the tool's own question
+//     whether a contrast theme is on (SystemParametersInfoW with
+//     SPI_GETHIGHCONTRAST, as the .exe imports it) is answered so, and every
+//     top-level window of the tool's thread hears WM_SETTINGCHANGE for
+//     SPI_SETHIGHCONTRAST, as when the user switches a theme. Wine cannot
+//     turn the flag on. The rig leaves 1 (off) or 2 (on) in the window's
+//     property kRigContrastTold, or nothing when it could not take over
+//     the question.
+constexpr wchar_t kRigContrast[] = L"VelmaroRigContrast";
+constexpr wchar_t kRigContrastTold[] = L"VelmaroRigContrastTold";

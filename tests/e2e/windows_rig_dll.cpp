@@ -17,6 +17,9 @@
 // Display scale: the window's DPI as its own process sees it, and the
 // WM_DPICHANGED that Windows sends when a window moves onto a monitor of
 // another scale, which Wine, with one monitor, never sends.
+// Contrast theme: the flag that Windows sets with a contrast theme and Wine
+// cannot, answered to the tool's own question, and the setting change that
+// tells its windows.
 #include <windows.h>
 
 #include "tests/e2e/windows_rig.h"
@@ -57,6 +60,65 @@ void OnDisplayRequest(const CWPSTRUCT& m) {
     SendMessageW(m.hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
 }
 
+// --- contrast theme ------------------------------------------------------------
+
+using SystemParametersInfoFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT);
+SystemParametersInfoFn realSystemParametersInfo = nullptr;
+bool contrastOn = false;
+
+BOOL WINAPI RigSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT winIni) {
+    const BOOL ok = realSystemParametersInfo(action, param, data, winIni);
+    if (ok && action == SPI_GETHIGHCONTRAST && data != nullptr) {
+        auto* hc = static_cast<HIGHCONTRASTW*>(data);
+        hc->dwFlags = contrastOn ? hc->dwFlags | HCF_HIGHCONTRASTON : hc->dwFlags & ~DWORD(HCF_HIGHCONTRASTON);
+    }
+    return ok;
+}
+
+// Points the .exe's import of user32's SystemParametersInfoW at the rig's,
+// found by name in its import table.
+bool TakeOverContrastQuestion() {
+    if (realSystemParametersInfo != nullptr) return true;
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) return false;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), "user32.dll") != 0 || d->OriginalFirstThunk == 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), "SystemParametersInfoW") != 0) continue;
+            DWORD old = 0;
+            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old)) return false;
+            realSystemParametersInfo = reinterpret_cast<SystemParametersInfoFn>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(&RigSystemParametersInfoW);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+            return true;
+        }
+    }
+    return false;
+}
+
+BOOL CALLBACK TellSettingChange(HWND window, LPARAM) {
+    SendMessageW(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    return TRUE;
+}
+
+void OnContrastRequest(const CWPSTRUCT& m) {
+    static const UINT contrast = RegisterWindowMessageW(kRigContrast);
+    if (m.message != contrast) return;
+    RemovePropW(m.hwnd, kRigContrastTold);
+    if (!TakeOverContrastQuestion()) return;
+    contrastOn = m.wParam != 0;
+    EnumThreadWindows(GetCurrentThreadId(), TellSettingChange, 0);
+    SetPropW(m.hwnd, kRigContrastTold, reinterpret_cast<HANDLE>(UINT_PTR(contrastOn ? 2 : 1)));
+}
+
 // --- option buttons and focus cues -------------------------------------------
 
 constexpr wchar_t kDontClick[] = L"VelmaroRigDontClick";
@@ -95,6 +157,7 @@ LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, Flavour flavour) {
     if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
         OnDisplayRequest(*m);
+        OnContrastRequest(*m);
         if (m->message == WM_CHANGEUISTATE && LOWORD(m->wParam) == UIS_CLEAR &&
             (HIWORD(m->wParam) & UISF_HIDEFOCUS) != 0 && (GetWindowLongPtrW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0) {
             Count(m->hwnd, kRigShowFocusCues);
