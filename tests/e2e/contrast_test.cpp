@@ -12,49 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/contrast.h"
 #include "tests/e2e/examples_window.h"
 
 namespace e2e {
 namespace {
-
-struct PaletteEntry {
-    int element;
-    COLORREF colour;
-};
-// Windows' "High Contrast Black".
-const PaletteEntry kDarkPalette[] = {
-    {COLOR_BTNFACE, RGB(0, 0, 0)},          {COLOR_BTNTEXT, RGB(255, 255, 255)},
-    {COLOR_WINDOW, RGB(0, 0, 0)},           {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
-    {COLOR_HIGHLIGHT, RGB(26, 235, 255)},   {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},
-    {COLOR_GRAYTEXT, RGB(63, 242, 63)},     {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-    {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, {COLOR_3DLIGHT, RGB(192, 192, 192)},
-    {COLOR_3DDKSHADOW, RGB(64, 64, 64)},
-};
-
-// Sets the palette for the whole session and puts the one before back.
-class DarkPalette {
-public:
-    DarkPalette() {
-        std::vector<int> elements;
-        std::vector<COLORREF> colours;
-        for (const PaletteEntry& e : kDarkPalette) {
-            elements.push_back(e.element);
-            colours.push_back(e.colour);
-            saved_.push_back(GetSysColor(e.element));
-        }
-        set_ = SetSysColors(int(elements.size()), elements.data(), colours.data()) != 0;
-    }
-    ~DarkPalette() {
-        std::vector<int> elements;
-        for (const PaletteEntry& e : kDarkPalette) elements.push_back(e.element);
-        SetSysColors(int(elements.size()), elements.data(), saved_.data());
-    }
-    bool Set() const { return set_; }
-
-private:
-    std::vector<COLORREF> saved_;
-    bool set_ = false;
-};
 
 // WCAG 2: relative luminance, and the contrast ratio of two colours.
 double Luminance(COLORREF c) {

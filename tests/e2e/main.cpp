@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/e2e/contrast.h"
 #include "tests/e2e/driver.h"
 
 namespace {
@@ -69,6 +70,10 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     e2e::SetToolPath(exe);
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        if (arg.rfind(L"--show-contrast=", 0) == 0) return e2e::ShowUnderContrast(arg.substr(16));
+    }
     if (GetFileAttributesW(e2e::ToolPath().c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::fprintf(stderr, "e2e_tests: %ls not found\n", e2e::ToolPath().c_str());
         return 2;
