@@ -163,6 +163,16 @@ TEST_F(Contrast, EditBoxesAreDrawnInWindowTextOnTheWindowColour) {
     ExpectText("编辑框1", Inset(ScreenRectOf(c.input1), 2, 2, 2, 2), window, text);
     ExpectText("编辑框3", Inset(ScreenRectOf(c.input3), 2, 2, 2, 2), window, text);
     ExpectText("编辑框4", Inset(ScreenRectOf(c.output), 2, 2, 2, 2), window, text);
+    // The bands above and below the line, which the box's frame paints: in
+    // the window colour too, though no text shows the difference there.
+    std::vector<PixelCheck> bands;
+    for (HWND box : {c.input1, c.input2, c.input3, c.output}) {
+        const RECT r = ScreenRectOf(box);
+        const LONG middle = (r.left + r.right) / 2;
+        bands.push_back({"band above the line", POINT{middle, r.top + 2}, window});
+        bands.push_back({"band below the line", POINT{middle, r.bottom - 3}, window});
+    }
+    ExpectPixels(bands);
 }
 
 TEST_F(Contrast, WithTheThemeOnTheColouredCaptionsTakeButtonText) {

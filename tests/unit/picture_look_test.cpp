@@ -65,6 +65,29 @@ TEST(PictureButtonLook, DefaultColorHandsColoursToTheSystem) {
         }
 }
 
+TEST(PictureButtonLook, AContrastThemeHandsEveryColourToTheSystem) {
+    static const struct {
+        bool pressed, focused;
+        Colour face, caption;
+    } kCases[] = {
+        {false, false, kFace, kSystem},
+        {false, true, kFace, kSystem},
+        {true, false, kHighlight, kHighlightText},
+        {true, true, kHighlight, kHighlightText},
+    };
+    for (bool defaultColor : {false, true}) {
+        PictureButtonSettings s = DistinctColours();
+        s.DefaultColor = defaultColor;
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(testing::Message() << "pressed " << c.pressed << " focused " << c.focused);
+            EXPECT_EQ(FaceColour(s, LookOf(c.pressed, c.focused), true), c.face);
+            EXPECT_EQ(CaptionColour(s, LookOf(c.pressed, c.focused), true), c.caption);
+        }
+    }
+    EXPECT_EQ(OutlineColour(false), Rgb(0, 0, 0));
+    EXPECT_EQ(OutlineColour(true), kSystem);
+}
+
 TEST(PictureButtonLayout, PictureWithoutCaptionIsCentredTruncating) {
     static const struct {
         int bw, bh, pw, ph, left, top;
