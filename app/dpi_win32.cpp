@@ -43,3 +43,10 @@ HFONT CreateGuiFont(int dpi) {
     font.lfWidth = 0;
     return CreateFontIndirectW(&font);
 }
+
+int SystemMetricForDpi(int index, int dpi) {
+    using Fn = int(WINAPI*)(int, UINT);
+    static const Fn forDpi = User32Function<Fn>("GetSystemMetricsForDpi");
+    const int metric = forDpi != nullptr ? forDpi(index, UINT(dpi)) : 0;
+    return metric > 0 ? metric : GetSystemMetrics(index);
+}

@@ -13,3 +13,6 @@ int DpiOf(HWND window);
 // The default GUI font's face at its 100 % height scaled to `dpi`; null when
 // it cannot be made. The caller deletes it.
 HFONT CreateGuiFont(int dpi);
+// A system metric (an icon's size) at `dpi`: GetSystemMetricsForDpi where
+// Windows has it, else the system's metric, made for the one DPI there is.
+int SystemMetricForDpi(int index, int dpi);

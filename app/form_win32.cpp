@@ -134,6 +134,22 @@ void FitClientArea(const FormWindow& f, bool centre) {
         SetWindowPos(f.hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The title bar's and the taskbar's icons from the images drawn for the sizes
+// the window's DPI asks, so that Windows never stretches one; the ones they
+// replace are destroyed.
+void SetIcons(FormWindow& f) {
+    const int kinds[2] = {ICON_SMALL, ICON_BIG};
+    const int metrics[2] = {SM_CXSMICON, SM_CXICON};
+    for (int i = 0; i < 2; ++i) {
+        const int size = SystemMetricForDpi(metrics[i], f.dpi);
+        HICON icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, 0));
+        if (icon == nullptr) continue;  // the class's icon stays
+        SendMessageW(f.hwnd, WM_SETICON, WPARAM(kinds[i]), reinterpret_cast<LPARAM>(icon));
+        if (f.icons[i] != nullptr) DestroyIcon(f.icons[i]);
+        f.icons[i] = icon;
+    }
+}
+
 bool CreateFormWindow(const WindowDesc& d) {
     FormWindow& f = Form(d.id);
     f = FormWindow{};
@@ -154,6 +170,7 @@ bool CreateFormWindow(const WindowDesc& d) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (f.font == nullptr) f.font = CreateGuiFont(f.dpi);  // unless a DPI change made it already
+    SetIcons(f);
     FitClientArea(f, true);
     return true;
 }
@@ -301,6 +318,7 @@ void OnDpiChanged(FormWindow& f, int dpi, const RECT& suggested) {
     SetWindowPos(f.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     FitClientArea(f, false);
+    SetIcons(f);
     if (old != nullptr) DeleteObject(old);
     InvalidateRect(f.hwnd, nullptr, TRUE);
 }
@@ -357,6 +375,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             if (Form(w).hwnd == hwnd) {
                 if (f->font != nullptr) DeleteObject(f->font);  // the controls went first
+                for (HICON icon : f->icons)
+                    if (icon != nullptr) DestroyIcon(icon);
                 OnDestroyed(w);
             }
             break;

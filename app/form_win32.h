@@ -17,6 +17,7 @@ struct FormWindow {
     bool givingFocus = false;  // the runtime itself is moving the focus (GiveFocus)
     int dpi = 96;              // the scale the window is laid out for
     HFONT font = nullptr;      // the default GUI font at that scale; null: the stock one
+    HICON icons[2] = {};       // title bar (small) and taskbar (big) at that scale; ours to destroy
 };
 
 // The open window with this handle, or null (not one of ours or closed).

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -130,9 +131,15 @@ TEST_F(Accessibility, TheCopyButtonIsReadByTheCaptionItShows) {
     EXPECT_EQ(TextOf(c.input1), L"") << "names are for screen readers: no caption changes";
 }
 
-// A screen reader asks over and over, of the objects it holds: 10,000
-// names leave the tool's memory as it was.
-TEST_F(Accessibility, TenThousandNameRequestsLeaveTheToolsMemoryAsItWas) {
+// A screen reader asks over and over, of the objects it holds: 10,000 names
+// leave nothing of the tool's behind. Wine 10 itself keeps about 65 bytes
+// a call in the serving process, for any call of any object; so the growth
+// is set against that of as many calls of the role, which the tool only
+// hands on to the platform's object (Wine 8 keeps nothing for either). Each
+// is asked in three rounds and judged by its least: a leak grows in every
+// round, while the heap taking a new megabyte once, which Wine 8 does now
+// and then, shows in one.
+TEST_F(Accessibility, TenThousandNameRequestsLeaveNothingOfTheToolsBehind) {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, tool->Pid());
     ASSERT_NE(process, nullptr);
     const auto memory = [&] {
@@ -142,26 +149,49 @@ TEST_F(Accessibility, TenThousandNameRequestsLeaveTheToolsMemoryAsItWas) {
     };
     const HWND named[] = {c.input1, c.input2, c.input3, c.output, c.clear1, c.clear2, c.clear3};
     std::vector<AccessibleRef> held;
-    for (HWND h : named) held.push_back(AccessibleOf(h));
-    const auto ask = [&](int times) {
+    std::vector<LONG> roles;
+    for (HWND h : named) {
+        held.push_back(AccessibleOf(h));
+        roles.push_back(RoleOf(held.back()));
+    }
+    const auto names = [&](int times) {
         for (int i = 0; i < times; ++i) {
             const std::size_t k = std::size_t(i) % std::size(named);
             if (NameOf(held[k]).text != std::optional<std::wstring>(kMainNames[k].name)) return false;
         }
         return true;
     };
-    ASSERT_TRUE(ask(300)) << "a name went wrong while warming up";
-    const std::int64_t before = memory();
+    const auto rolesAsked = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            const std::size_t k = std::size_t(i) % std::size(named);
+            if (RoleOf(held[k]) != roles[k]) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(names(1000) && rolesAsked(1000)) << "a call went wrong while warming up";
+    constexpr int kRounds = 3, kPerRound = 3334;
+    // The growth of the least round, for all rounds; -1 when an answer was wrong.
+    const auto growth = [&](const auto& ask) -> std::int64_t {
+        std::int64_t least = INT64_MAX;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::int64_t before = memory();
+            if (!ask(kPerRound)) return -1;
+            least = std::min(least, memory() - before);
+        }
+        return least * kRounds;
+    };
+    const std::int64_t byRoles = growth(rolesAsked);
     const DWORD started = GetTickCount();
-    ASSERT_TRUE(ask(10000)) << "a name went wrong";
+    const std::int64_t byNames = growth(names);
     const DWORD took = GetTickCount() - started;
-    const std::int64_t after = memory();
     CloseHandle(process);
-    ASSERT_GT(before, 0);
-    std::printf("accessibility soak: 10,000 names in %lu ms, the tool's memory %lld -> %lld KiB\n",
-                static_cast<unsigned long>(took), static_cast<long long>(before / 1024),
-                static_cast<long long>(after / 1024));
-    EXPECT_LE(after - before, 64 * 1024) << "grew " << (after - before) / 1024 << " KiB";
+    ASSERT_NE(byRoles, -1) << "a role went wrong";
+    ASSERT_NE(byNames, -1) << "a name went wrong";
+    std::printf("accessibility soak: %d names in %lu ms; the tool's memory grew %lld KiB by them, %lld KiB by "
+                "as many roles\n",
+                kRounds * kPerRound, static_cast<unsigned long>(took), static_cast<long long>(byNames / 1024),
+                static_cast<long long>(byRoles / 1024));
+    EXPECT_LE(byNames, byRoles + 64 * 1024) << "names grew " << byNames / 1024 << " KiB, roles " << byRoles / 1024;
     EXPECT_TRUE(Answers(tool->Main()));
 }
 
