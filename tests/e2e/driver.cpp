@@ -410,6 +410,14 @@ bool MoveToDpi(HWND window, int dpi) {
     return answered;
 }
 
+IconSides WindowIcons(HWND window) {
+    bool answered = false;
+    Ask(window, RegisterWindowMessageW(kRigAskIcons), 0, 0, &answered);
+    if (!answered) return {};
+    return {int(reinterpret_cast<UINT_PTR>(GetPropW(window, kRigSmallIcon))),
+            int(reinterpret_cast<UINT_PTR>(GetPropW(window, kRigBigIcon)))};
+}
+
 bool SetContrastTheme(HWND window, bool on) {
     bool answered = false;
     Ask(window, RegisterWindowMessageW(kRigContrast), on ? 1 : 0, 0, &answered);

@@ -122,6 +122,13 @@ UINT WindowDpi(HWND window);
 // moves onto a monitor of scale `dpi`; false if the rig did not answer.
 bool MoveToDpi(HWND window, int dpi);
 
+// The sides of the small and the big icon a window of the tool shows, as
+// its own process reads them, through the rig ({0, 0} without one).
+struct IconSides {
+    int small = 0, big = 0;
+};
+IconSides WindowIcons(HWND window);
+
 // Has the rig answer the tool's question whether a contrast theme is on with
 // `on` and tell its windows the setting changed; false if the rig did not.
 bool SetContrastTheme(HWND window, bool on);

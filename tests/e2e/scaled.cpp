@@ -112,6 +112,100 @@ std::optional<RECT> BackgroundInkFromOrigin(HWND examples, int dpi) {
     return ink;
 }
 
+// Where a picture lies in its button: whatever is not the face, between
+// columns clear of the frame on either side and in the rows where the face
+// shows left of the picture (the frame's rows are lines across the whole
+// button, however thick it is drawn).
+std::optional<RECT> PictureBox(HWND button, int dpi, COLORREF face) {
+    RECT client{};
+    GetClientRect(button, &client);
+    const POINT origin = ScreenPoint(button, POINT{0, 0});
+    const int w = client.right, h = client.bottom;
+    const std::vector<COLORREF> px = ScreenPixels(RECT{origin.x, origin.y, origin.x + w, origin.y + h});
+    if (px.size() != std::size_t(w) * std::size_t(h)) return std::nullopt;
+    const int side = S(8, dpi);
+    const auto at = [&](int x, int y) { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    RECT box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        if (at(side, y) != face) continue;
+        for (int x = side; x < w - side; ++x)
+            if (at(x, y) != face) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    }
+    if (box.right == 0) return std::nullopt;
+    return box;
+}
+
+void ExpectExampleButtonsScaled(HWND examples, int dpi) {
+    const std::vector<HWND> buttons = ExampleButtonsByPlace(examples);
+    ASSERT_EQ(buttons.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("超级按钮" + std::to_string(i + 1));
+        EXPECT_TRUE(RectNear(ClientRectOf(buttons[i]), ScaledRect(kExampleButtonRects[i], dpi)));
+    }
+}
+
+void ExpectPicturesScaled(HWND examples, int dpi) {
+    struct Case {
+        const char* picture;
+        std::size_t button;
+        int width, height;
+        bool transparent;  // has pixels of the transparent colour, which show the face
+    };
+    const Case cases[] = {{"picture B", 1, 110, 34, true}, {"picture C", 2, 198, 32, false}};
+    const std::vector<HWND> buttons = ExampleButtonsByPlace(examples);
+    ASSERT_EQ(buttons.size(), 3u);
+    const COLORREF face = Face();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.picture);
+        HWND button = buttons[k.button];
+        RECT client{};
+        ASSERT_TRUE(GetClientRect(button, &client));
+        const int w = S(k.width, dpi), h = S(k.height, dpi);
+        const LONG left = (client.right - w) / 2, top = (client.bottom - h) / 2;
+        const RECT want{left, top, left + w, top + h};
+        std::optional<RECT> box;
+        WaitUntil([&] { return (box = PictureBox(button, dpi, face)) && RectNear(*box, want); }, 2s, 50ms);
+        ASSERT_TRUE(box) << "the button shows nothing but its face and frame";
+        EXPECT_TRUE(RectNear(*box, want)) << "in a button of " << client.right << " x " << client.bottom;
+        // The transparent colour is keyed out exactly: none of it shows, and
+        // where the picture has it, the face does.
+        const POINT origin = ScreenPoint(button, POINT{box->left, box->top});
+        const std::vector<COLORREF> px =
+            ScreenPixels(RECT{origin.x, origin.y, origin.x + box->right - box->left, origin.y + box->bottom - box->top});
+        const auto count = [&](COLORREF c) { return std::count(px.begin(), px.end(), c); };
+        EXPECT_EQ(count(RGB(236, 236, 236)), 0) << "pixels of the transparent colour";
+        if (k.transparent) {
+            EXPECT_GT(count(face), 0) << "no face shows through the picture";
+        }
+    }
+}
+
+void ExpectBackgroundScaled(HWND examples, int dpi) {
+    const std::optional<RECT>& at96 = MeasuredAt96().backgroundInk;
+    ASSERT_TRUE(at96) << "no background found at 96 DPI to compare with";
+    const RECT want = ScaledRect(*at96, dpi);
+    // An edge of the picture is a pixel wide at 96, so it smears over a
+    // scaled pixel and one more.
+    const int slack = S(1, dpi) + 1;
+    const auto fits = [&](const RECT& r) {
+        return std::abs(r.left - want.left) <= slack && std::abs(r.right - want.right) <= slack &&
+               std::abs(r.bottom - want.bottom) <= slack;
+    };
+    std::optional<RECT> got;
+    WaitUntil([&] { return (got = BackgroundInkFromOrigin(examples, dpi)) && fits(*got); }, 2s, 50ms);
+    ASSERT_TRUE(got) << "no background below the buttons";
+    SCOPED_TRACE("from the picture's place; at 96 DPI " + RectName(*at96) + ", scaled " + RectName(want) +
+                 ", drawn " + RectName(*got));
+    EXPECT_NEAR(got->left, want.left, slack) << "left end";
+    EXPECT_NEAR(got->right, want.right, slack) << "right end";
+    EXPECT_NEAR(got->bottom, want.bottom, slack) << "bottom";
+}
+
 namespace {
 
 bool Same(const std::optional<RECT>& a, const std::optional<RECT>& b) {
@@ -167,6 +261,27 @@ void ScaledTool::SetUp() {
     ASSERT_TRUE(tool) << "the tool did not start at " << Dpi() << " DPI with the rig's hook set";
     ASSERT_TRUE(tool->BringToFront());
     ParkPointer();
+}
+
+void ScaledExamplesTool::SetUp() {
+    ScaledTool::SetUp();
+    if (HasFatalFailure()) return;
+    HWND button = tool->Find(L"Button", L"示例");
+    ASSERT_NE(button, nullptr) << "no 示例 button";
+    Click(button);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (HWND w : ExamplesWindowsOf(tool->Pid()))
+                if (IsWindowVisible(w)) examples = w;
+            return examples != nullptr;
+        },
+        5s))
+        << "no examples window after a click on 示例";
+    ParkPointer();
+}
+
+void ScaledExamplesTool::TearDown() {
+    if (examples && IsWindow(examples)) CloseAndWait(examples);
 }
 
 std::string DpiName(const testing::TestParamInfo<int>& info) { return "dpi" + std::to_string(info.param); }

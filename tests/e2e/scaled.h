@@ -55,6 +55,21 @@ std::vector<HWND> ExampleButtonsByPlace(HWND window);
 // belongs at `dpi` ((client - S(194 x 193)) / 2).
 std::optional<RECT> BackgroundInkFromOrigin(HWND examples, int dpi);
 
+// Where a picture lies in a picture button drawn at `dpi` whose face is
+// `face`: whatever is not the face, between columns clear of the frame on
+// either side and in the rows where the face shows left of the picture.
+// Nothing when only face and frame show.
+std::optional<RECT> PictureBox(HWND button, int dpi, COLORREF face);
+
+// Fail the current test unless, in an examples window laid out for `dpi`:
+// its three buttons are at their scaled rectangles; pictures B and C are at
+// their scaled size, centred in their buttons, with their transparent colour
+// keyed out exactly; picture A lies behind them where it does at 96 DPI,
+// scaled (MeasuredAt96).
+void ExpectExampleButtonsScaled(HWND examples, int dpi);
+void ExpectPicturesScaled(HWND examples, int dpi);
+void ExpectBackgroundScaled(HWND examples, int dpi);
+
 // What the tool draws at 96 DPI, measured once per run (a tool of its own at
 // 96), to compare the scaled drawing with.
 struct At96 {
@@ -72,6 +87,16 @@ protected:
     void SetUp() override;
     int Dpi() const { return GetParam(); }
     std::optional<Tool> tool;
+};
+
+// The same, with the examples window opened by a click on 示例, the pointer
+// parked away from it; closed at the end, so that the tool can end in the
+// ordinary way.
+class ScaledExamplesTool : public ScaledTool {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    HWND examples = nullptr;
 };
 
 // Test names end in the scale: ".../dpi144".

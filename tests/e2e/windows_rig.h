@@ -69,3 +69,10 @@ constexpr wchar_t kRigMoveToDpi[] = L"VelmaroRigMoveToDpi";
 //     the question.
 constexpr wchar_t kRigContrast[] = L"VelmaroRigContrast";
 constexpr wchar_t kRigContrastTold[] = L"VelmaroRigContrastTold";
+//   kRigAskIcons: the rig leaves the side in pixels of the icons the window
+//     shows (WM_GETICON, ICON_SMALL and ICON_BIG), 0 for none, in the
+//     window's properties kRigSmallIcon and kRigBigIcon. Wine answers
+//     WM_GETICON from another process with nothing.
+constexpr wchar_t kRigAskIcons[] = L"VelmaroRigAskIcons";
+constexpr wchar_t kRigSmallIcon[] = L"VelmaroRigSmallIcon";
+constexpr wchar_t kRigBigIcon[] = L"VelmaroRigBigIcon";

@@ -41,12 +41,30 @@ UINT DpiOf(HWND window) {
     return get ? get(window) : 96;
 }
 
+// The side of the icon a window shows, 0 for none.
+UINT_PTR IconSide(HWND window, WPARAM kind) {
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, kind, 0));
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bm{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return UINT_PTR(bm.bmWidth);
+}
+
 // Called for every message sent to the tool's windows.
 void OnDisplayRequest(const CWPSTRUCT& m) {
     static const UINT askDpi = RegisterWindowMessageW(kRigAskDpi);
+    static const UINT askIcons = RegisterWindowMessageW(kRigAskIcons);
     static const UINT moveToDpi = RegisterWindowMessageW(kRigMoveToDpi);
     if (m.message == askDpi) {
         SetPropW(m.hwnd, kRigDpi, reinterpret_cast<HANDLE>(UINT_PTR(DpiOf(m.hwnd))));
+        return;
+    }
+    if (m.message == askIcons) {
+        SetPropW(m.hwnd, kRigSmallIcon, reinterpret_cast<HANDLE>(IconSide(m.hwnd, ICON_SMALL)));
+        SetPropW(m.hwnd, kRigBigIcon, reinterpret_cast<HANDLE>(IconSide(m.hwnd, ICON_BIG)));
         return;
     }
     if (m.message != moveToDpi) return;
