@@ -105,91 +105,101 @@ public:
 
     // What this object says itself.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
-        if (standard_ == nullptr) return RPC_E_DISCONNECTED;
-        if (IsSelf(child) && *desc_->accName != '\0') return Say(desc_->accName, out);
-        return standard_->get_accName(child, out);
+        return SayOwn<&IAccessible::get_accName>(desc_->accName, child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
-        if (standard_ == nullptr) return RPC_E_DISCONNECTED;
-        if (IsSelf(child) && *desc_->accDescription != '\0') return Say(desc_->accDescription, out);
-        return standard_->get_accDescription(child, out);
+        return SayOwn<&IAccessible::get_accDescription>(desc_->accDescription, child, out);
     }
 
     // IDispatch and the rest of IAccessible: the platform's own answers.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        return standard_ ? standard_->GetTypeInfoCount(n) : RPC_E_DISCONNECTED;
+        return Forward<&IDispatch::GetTypeInfoCount>(n);
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
-        return standard_ ? standard_->GetTypeInfo(i, lcid, info) : RPC_E_DISCONNECTED;
+        return Forward<&IDispatch::GetTypeInfo>(i, lcid, info);
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
-        return standard_ ? standard_->GetIDsOfNames(iid, names, n, lcid, ids) : RPC_E_DISCONNECTED;
+        return Forward<&IDispatch::GetIDsOfNames>(iid, names, n, lcid, ids);
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* error, UINT* badArg) override {
-        return standard_ ? standard_->Invoke(id, iid, lcid, flags, params, result, error, badArg)
-                         : RPC_E_DISCONNECTED;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* error, UINT* badArg) override {
+        return Forward<&IDispatch::Invoke>(id, iid, lcid, flags, params, result, error, badArg);
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
-        return standard_ ? standard_->get_accParent(out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accParent>(out);
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* out) override {
-        return standard_ ? standard_->get_accChildCount(out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accChildCount>(out);
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
-        return standard_ ? standard_->get_accChild(child, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accChild>(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
-        return standard_ ? standard_->get_accValue(child, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accValue>(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
-        return standard_ ? standard_->get_accRole(child, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accRole>(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
-        return standard_ ? standard_->get_accState(child, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accState>(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
-        return standard_ ? standard_->get_accHelp(child, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accHelp>(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
-        return standard_ ? standard_->get_accHelpTopic(file, child, topic) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accHelpTopic>(file, child, topic);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
-        return standard_ ? standard_->get_accKeyboardShortcut(child, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accKeyboardShortcut>(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
-        return standard_ ? standard_->get_accFocus(out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accFocus>(out);
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
-        return standard_ ? standard_->get_accSelection(out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accSelection>(out);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
-        return standard_ ? standard_->get_accDefaultAction(child, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::get_accDefaultAction>(child, out);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        return standard_ ? standard_->accSelect(flags, child) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::accSelect>(flags, child);
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {
-        return standard_ ? standard_->accLocation(x, y, w, h, child) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::accLocation>(x, y, w, h, child);
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG dir, VARIANT start, VARIANT* out) override {
-        return standard_ ? standard_->accNavigate(dir, start, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::accNavigate>(dir, start, out);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override {
-        return standard_ ? standard_->accHitTest(x, y, out) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::accHitTest>(x, y, out);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return standard_ ? standard_->accDoDefaultAction(child) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::accDoDefaultAction>(child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-        return standard_ ? standard_->put_accName(child, name) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::put_accName>(child, name);
     }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        return standard_ ? standard_->put_accValue(child, value) : RPC_E_DISCONNECTED;
+        return Forward<&IAccessible::put_accValue>(child, value);
     }
 
 private:
     ~NamedAccessible() = default;  // only through Release
+
+    // A call handed on to the platform's object, or an error once the
+    // control is gone.
+    template <auto Method, typename... Args>
+    HRESULT Forward(Args&... args) {
+        return standard_ != nullptr ? (standard_->*Method)(args...) : RPC_E_DISCONNECTED;
+    }
+
+    // The text of the description table for the object itself, where it has
+    // one; else what the platform says.
+    template <auto Method>
+    HRESULT SayOwn(const char* text, VARIANT child, BSTR* out) {
+        if (standard_ != nullptr && IsSelf(child) && *text != '\0') return Say(text, out);
+        return Forward<Method>(child, out);
+    }
 
     static HRESULT Say(const char* text, BSTR* out) {
         if (out == nullptr) return E_POINTER;
@@ -243,9 +253,8 @@ LRESULT CALLBACK AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 }  // namespace
 
-bool HasAccessibleText(const ControlDesc& c) { return *c.accName != '\0' || *c.accDescription != '\0'; }
-
 bool ServeAccessibleText(HWND control, const ControlDesc& c) {
+    if (*c.accName == '\0' && *c.accDescription == '\0') return true;  // the platform's own object will do
     auto* s = new Served{&c};
     if (SetWindowSubclass(control, AccessibleProc, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) return true;
     delete s;

@@ -7,12 +7,9 @@
 
 #include "app/description.h"
 
-// Whether the control's description has anything for a screen reader.
-bool HasAccessibleText(const ControlDesc& c);
-
-// From now on the control answers Active Accessibility with that name and
-// description and with the platform's own object for everything else. The
-// object is made on the first request only and lives as long as the
-// control. False when the control cannot take it (it is then read as the
-// platform reads it).
+// When the control's description gives it a name or a description: from
+// now on the control answers Active Accessibility with them, and with the
+// platform's own object for everything else. The object is made on the
+// first request only and lives as long as the control. False when the
+// control cannot take it (it is then read as the platform reads it).
 bool ServeAccessibleText(HWND control, const ControlDesc& c);

@@ -143,7 +143,7 @@ void SetIcons(FormWindow& f) {
     for (int i = 0; i < 2; ++i) {
         const int size = SystemMetricForDpi(metrics[i], f.dpi);
         HICON icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, 0));
-        if (icon == nullptr) continue;  // the class's icon stays
+        if (icon == nullptr) continue;  // the one before stays
         SendMessageW(f.hwnd, WM_SETICON, WPARAM(kinds[i]), reinterpret_cast<LPARAM>(icon));
         if (f.icons[i] != nullptr) DestroyIcon(f.icons[i]);
         f.icons[i] = icon;
@@ -204,7 +204,7 @@ bool CreateControl(const WindowDesc& d, std::size_t i) {
     }
     if (h == nullptr) return false;
     f.controls[i] = h;
-    if (HasAccessibleText(c)) ServeAccessibleText(h, c);  // without it, read as the platform reads it
+    ServeAccessibleText(h, c);  // without it, read as the platform reads it
     // First in the list on top, each next one directly beneath the one before.
     SetWindowPos(h, i == 0 ? HWND_TOP : f.controls[i - 1], 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -409,11 +409,7 @@ bool RegisterFormClass(HINSTANCE inst) {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = FormProc;
     wc.hInstance = inst;
-    wc.hIcon = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
+    // No class icons: each window sets its own for its DPI (SetIcons).
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;

@@ -94,7 +94,7 @@ COLORREF Resolved(Colour c, int systemColour) {
     return c;
 }
 
-void DrawCaption(HDC dc, HWND button, const ButtonState& s, const ButtonLook& look, RECT area) {
+void DrawCaption(HDC dc, HWND button, const ButtonState& s, COLORREF colour, RECT area) {
     const int length = GetWindowTextLengthW(button);
     if (length <= 0) return;
     std::wstring caption(std::size_t(length) + 1, L'\0');
@@ -103,7 +103,7 @@ void DrawCaption(HDC dc, HWND button, const ButtonState& s, const ButtonLook& lo
 
     HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, Resolved(CaptionColour(s.settings, look, ContrastThemeOn()), COLOR_BTNTEXT));
+    SetTextColor(dc, colour);
     const int n = int(caption.size());
     RECT measured = area;
     DrawTextW(dc, caption.data(), n, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -185,7 +185,7 @@ void Paint(HDC dc, std::uint32_t* pixels, int w, int h, HWND button, const Butto
     RECT captionArea = {at.caption.left, at.caption.top, at.caption.left + at.caption.width,
                         at.caption.top + at.caption.height};
     OffsetRect(&captionArea, shift, shift);
-    DrawCaption(dc, button, s, look, captionArea);
+    DrawCaption(dc, button, s, Resolved(CaptionColour(s.settings, look, contrast), COLOR_BTNTEXT), captionArea);
 
     // Drawn whatever ODS_NOFOCUSRECT says: the focused look always has it.
     if (look.focusRect) {

@@ -154,20 +154,19 @@ TEST_F(Accessibility, TenThousandNameRequestsLeaveNothingOfTheToolsBehind) {
         held.push_back(AccessibleOf(h));
         roles.push_back(RoleOf(held.back()));
     }
-    const auto names = [&](int times) {
-        for (int i = 0; i < times; ++i) {
-            const std::size_t k = std::size_t(i) % std::size(named);
-            if (NameOf(held[k]).text != std::optional<std::wstring>(kMainNames[k].name)) return false;
-        }
-        return true;
+    // One kind of call asked `times` times round the controls; false at the
+    // first answer that is not the right one.
+    const auto roundTheControls = [&](const auto& rightFor) {
+        return [&, rightFor](int times) {
+            for (int i = 0; i < times; ++i)
+                if (!rightFor(std::size_t(i) % std::size(named))) return false;
+            return true;
+        };
     };
-    const auto rolesAsked = [&](int times) {
-        for (int i = 0; i < times; ++i) {
-            const std::size_t k = std::size_t(i) % std::size(named);
-            if (RoleOf(held[k]) != roles[k]) return false;
-        }
-        return true;
-    };
+    const auto names = roundTheControls([&](std::size_t k) {
+        return NameOf(held[k]).text == std::optional<std::wstring>(kMainNames[k].name);
+    });
+    const auto rolesAsked = roundTheControls([&](std::size_t k) { return RoleOf(held[k]) == roles[k]; });
     ASSERT_TRUE(names(1000) && rolesAsked(1000)) << "a call went wrong while warming up";
     constexpr int kRounds = 3, kPerRound = 3334;
     // The growth of the least round, for all rounds; -1 when an answer was wrong.

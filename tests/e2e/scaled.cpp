@@ -117,19 +117,15 @@ std::optional<RECT> BackgroundInkFromOrigin(HWND examples, int dpi) {
 // shows left of the picture (the frame's rows are lines across the whole
 // button, however thick it is drawn).
 std::optional<RECT> PictureBox(HWND button, int dpi, COLORREF face) {
-    RECT client{};
-    GetClientRect(button, &client);
-    const POINT origin = ScreenPoint(button, POINT{0, 0});
-    const int w = client.right, h = client.bottom;
-    const std::vector<COLORREF> px = ScreenPixels(RECT{origin.x, origin.y, origin.x + w, origin.y + h});
-    if (px.size() != std::size_t(w) * std::size_t(h)) return std::nullopt;
+    const ButtonPixels b(button);
+    if (!b.Valid()) return std::nullopt;
+    const int w = b.Width(), h = b.Height();
     const int side = S(8, dpi);
-    const auto at = [&](int x, int y) { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
     RECT box{w, h, 0, 0};
     for (int y = 0; y < h; ++y) {
-        if (at(side, y) != face) continue;
+        if (b.At(side, y) != face) continue;
         for (int x = side; x < w - side; ++x)
-            if (at(x, y) != face) {
+            if (b.At(x, y) != face) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);

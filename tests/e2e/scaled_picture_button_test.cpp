@@ -54,33 +54,6 @@ INSTANTIATE_TEST_SUITE_P(, ScaledExamplesDpiChange, testing::Values(96, 144), Dp
 
 // --- the picture button's lines, focus rectangle and press shift -----------------
 
-// A button's pixels, in its client coordinates.
-class ButtonPixels {
-public:
-    explicit ButtonPixels(HWND button) {
-        RECT client{};
-        GetClientRect(button, &client);
-        w_ = client.right;
-        h_ = client.bottom;
-        const POINT origin = ScreenPoint(button, POINT{0, 0});
-        px_ = ScreenPixels(RECT{origin.x, origin.y, origin.x + w_, origin.y + h_});
-    }
-    bool Valid() const { return w_ > 0 && px_.size() == std::size_t(w_) * std::size_t(h_); }
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    COLORREF At(int x, int y) const { return px_[std::size_t(y) * std::size_t(w_) + std::size_t(x)]; }
-    // How many pixels of `colour` in a row from (x, y), stepping (dx, dy).
-    int Run(int x, int y, int dx, int dy, COLORREF colour) const {
-        int n = 0;
-        for (; x >= 0 && y >= 0 && x < w_ && y < h_ && At(x, y) == colour; x += dx, y += dy) ++n;
-        return n;
-    }
-
-private:
-    int w_ = 0, h_ = 0;
-    std::vector<COLORREF> px_;
-};
-
 // One line of the frame: `count` pixels of `colour`, from `start` inwards.
 struct LineCheck {
     const char* what;
