@@ -49,6 +49,18 @@ struct ControlDesc {
     const char* accDescription = "";
 };
 
+// The most controls one window may have: the runtime keeps a window's
+// controls in a fixed table of this size.
+constexpr std::size_t kMaxControls = 32;
+
+// A window's control count, from its table: a table longer than the
+// runtime can hold does not build.
+template <std::size_t N>
+constexpr std::size_t ControlCount(const ControlDesc (&)[N]) {
+    static_assert(N <= kMaxControls, "a window has more controls than the runtime holds (kMaxControls)");
+    return N;
+}
+
 struct WindowDesc {
     WindowId id;
     const char* title;  // GBK

@@ -12,7 +12,7 @@ constexpr UINT_PTR kFirstTimerId = 1;  // timer ids are kFirstTimerId + stored i
 struct FormWindow {
     const WindowDesc* desc = nullptr;
     HWND hwnd = nullptr;
-    HWND controls[32] = {};
+    HWND controls[kMaxControls] = {};
     HWND lastFocus = nullptr;  // given back when the window is activated again
     bool givingFocus = false;  // the runtime itself is moving the focus (GiveFocus)
     int dpi = 96;              // the scale the window is laid out for

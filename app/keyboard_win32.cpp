@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxControls = sizeof FormWindow{}.controls / sizeof(HWND);
-
 bool CanFocus(const FormWindow& f, std::size_t i) {
     return IsWindowVisible(f.controls[i]) && IsWindowEnabled(f.controls[i]);
 }

@@ -23,7 +23,7 @@ constexpr int kTipWidth = 400;
 struct ButtonState {
     PictureButtonSettings settings;
     int dpi = kBaseDpi;
-    const PngImage* picture = nullptr;  // shared; null when there is none or it did not decode
+    PictureRef picture;  // shared; empty when there is none or it did not decode
     HFONT font = nullptr;
     HWND tooltip = nullptr;
 };
@@ -34,6 +34,12 @@ void Release(ButtonState* s) {
     delete s;
 }
 
+// The button's picture at its DPI for the face colour of now. The one it
+// showed is let go only once the new one is there.
+void TakePicture(ButtonState* s) {
+    s->picture = SharedPicture(s->settings.PicOut, s->dpi, s->settings.TransColorOut);
+}
+
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
     switch (msg) {
         case WM_LBUTTONDBLCLK:
@@ -41,6 +47,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
             // into BN_DOUBLECLICKED without pressing; a push button presses
             // and clicks again, and so do we.
             return DefSubclassProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+        case WM_SYSCOLORCHANGE:
+            // Scaled pictures keep the face colour exact: a new face wants
+            // the picture made for it.
+            TakePicture(reinterpret_cast<ButtonState*>(ref));
+            break;
         case WM_NCDESTROY:
             RemovePropW(hwnd, kStateProp);
             RemoveWindowSubclass(hwnd, ButtonProc, kSubclassId);
@@ -223,7 +234,7 @@ HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id, const Rect& 
         return nullptr;
     }
     // From here on the state belongs to the button and leaves with it.
-    s->picture = SharedPicture(s->settings.PicOut, dpi, s->settings.TransColorOut);  // one that fails is not drawn
+    TakePicture(s);  // one that fails is not drawn
     s->font = CreateCaptionFont(s->settings, dpi);
     if (s->font != nullptr) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), FALSE);
     s->tooltip = CreateTooltip(button, parent, s->settings.ToolTip, dpi);
@@ -234,7 +245,7 @@ void SetPictureButtonDpi(HWND button, int dpi) {
     ButtonState* s = StateOf(button);
     if (s == nullptr || s->dpi == dpi) return;
     s->dpi = dpi;
-    s->picture = SharedPicture(s->settings.PicOut, dpi, s->settings.TransColorOut);
+    TakePicture(s);
     if (HFONT font = CreateCaptionFont(s->settings, dpi)) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (s->font != nullptr) DeleteObject(s->font);

@@ -1,6 +1,7 @@
 #include "app/pictures/background_win32.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/pictures/background.h"
@@ -9,20 +10,25 @@
 namespace {
 
 // The shared picture blended over the face colour, blended again only when
-// the picture or the face colour changes.
+// the picture or the face colour changes. It holds its picture, so the one
+// last shown is ready for the next opening of the window.
 struct Cache {
-    const PngImage* image = nullptr;
+    PictureRef image;
     COLORREF face = CLR_INVALID;
     std::vector<std::uint32_t> blended;
 };
 
 const Cache* Prepared(Picture p, int dpi, COLORREF face) {
     static Cache cache;
-    const PngImage* image = SharedPicture(p, dpi, kNoTransparentColour);
-    if (image == nullptr) return nullptr;
-    if (cache.image != image || cache.face != face) {
-        cache.blended = BlendOverFace(*image, GetRValue(face), GetGValue(face), GetBValue(face));
-        cache.image = image;
+    PictureRef image = SharedPicture(p, dpi, kNoTransparentColour);
+    if (!image) return nullptr;
+    if (cache.image.get() != image.get() || cache.face != face) {
+        // Blended before anything is let go: should memory run out, the
+        // cache is as it was.
+        std::vector<std::uint32_t> blended =
+            BlendOverFace(*image, GetRValue(face), GetGValue(face), GetBValue(face));
+        cache.blended = std::move(blended);
+        cache.image = std::move(image);
         cache.face = face;
     }
     return cache.blended.empty() ? nullptr : &cache;

@@ -66,10 +66,14 @@ bool MakePicture(Picture p, int dpi, Colour transparent, PngImage* out) {
     return out->width > 0;
 }
 
+bool MakeKeyed(const PictureKey& key, PngImage* out) {
+    return MakePicture(key.picture, key.dpi, key.transparent, out);
+}
+
 }  // namespace
 
-const PngImage* SharedPicture(Picture p, int dpi, Colour transparent) {
-    if (p == Picture::None) return nullptr;
+PictureRef SharedPicture(Picture p, int dpi, Colour transparent) {
+    if (p == Picture::None) return {};
     if (dpi <= 0) dpi = kBaseDpi;
     // At 100 % the drawing is used as it is and nothing is averaged, so the
     // transparent colour does not matter. Elsewhere the picture is keyed by
@@ -79,23 +83,12 @@ const PngImage* SharedPicture(Picture p, int dpi, Colour transparent) {
         transparent = kNoTransparentColour;
     else if (transparent == kFace || transparent == kSystem)
         transparent = GetSysColor(COLOR_BTNFACE);
-    struct Entry {
-        Picture picture = Picture::None;
-        int dpi = 0;
-        Colour transparent = 0;
-        bool decoded = false;
-        PngImage image;
-    };
-    static Entry entries[20];
-    for (Entry& e : entries)
-        if (e.picture == p && e.dpi == dpi && e.transparent == transparent) return e.decoded ? &e.image : nullptr;
-    for (Entry& e : entries)
-        if (e.picture == Picture::None) {
-            e.picture = p;
-            e.dpi = dpi;
-            e.transparent = transparent;
-            e.decoded = MakePicture(p, dpi, transparent, &e.image);
-            return e.decoded ? &e.image : nullptr;
-        }
-    return nullptr;
+    return Pictures().Share({p, dpi, transparent});
+}
+
+PicturePool& Pictures() {
+    // Never destroyed: a window's picture may still be let go while the
+    // process's statics are torn down.
+    static PicturePool* pool = new PicturePool(MakeKeyed);
+    return *pool;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures embedded in the executable as RCDATA resources.
 #include "app/description.h"
-#include "app/pictures/png_image.h"
+#include "app/pictures/picture_pool.h"
 
 // For SharedPicture: the picture has no transparent colour (the background:
 // it has alpha instead, which the scaling weighs).
@@ -19,9 +19,12 @@ constexpr Colour kNoTransparentColour = 0xFFFFFFFF;
 // top-left pixel), kFace or kSystem (the button-face colour, as the button
 // resolves them), or kNoTransparentColour.
 //
-// Each (picture, DPI) is decoded, and scaled, once for the life of the
-// process, as windows and their buttons come and go: decoding anew on every
-// opening took half its time. Null when p is None, the picture is missing or
-// not a valid PNG (not tried again: the picture is then simply not shown),
-// or when 16 pictures at other scales are already held.
-const PngImage* SharedPicture(Picture p, int dpi, Colour transparent);
+// Each (picture, DPI, colour) is decoded, and scaled, once while a window
+// holds it and kept a while after, as windows and their buttons come and go:
+// decoding anew on every opening took half its time (PicturePool). Empty
+// when p is None or the picture is missing or not a valid PNG (then simply
+// not shown).
+PictureRef SharedPicture(Picture p, int dpi, Colour transparent);
+
+// The pool behind SharedPicture.
+PicturePool& Pictures();

@@ -44,6 +44,6 @@ const WindowDesc ExamplesWindow = {
     .width = 380,
     .height = 441,
     .controls = kControls,
-    .count = sizeof kControls / sizeof kControls[0],
+    .count = ControlCount(kControls),
     .background = Picture::A,
 };

@@ -43,5 +43,5 @@ const WindowDesc MainWindow = {
     .width = 646,
     .height = 272,
     .controls = kControls,
-    .count = sizeof kControls / sizeof kControls[0],
+    .count = ControlCount(kControls),
 };
