@@ -267,8 +267,8 @@ std::vector<HWND> WindowsOf(DWORD pid, const std::wstring& title) {
         const std::wstring* title;
         std::vector<HWND> found;
     } search{pid, &title, {}};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
+    EnumWindows(  // CALLBACK: at 32 bits the callback is stdcall
+        [](HWND h, LPARAM p) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);
             DWORD owner = 0;
             GetWindowThreadProcessId(h, &owner);
@@ -422,6 +422,12 @@ bool SetContrastTheme(HWND window, bool on) {
     bool answered = false;
     Ask(window, RegisterWindowMessageW(kRigContrast), on ? 1 : 0, 0, &answered);
     return answered && reinterpret_cast<UINT_PTR>(GetPropW(window, kRigContrastTold)) == (on ? 2u : 1u);
+}
+
+bool SetSysColourInTool(HWND window, int element, COLORREF colour) {
+    bool answered = false;
+    Ask(window, RegisterWindowMessageW(kRigSysColour), WPARAM(element), LPARAM(colour), &answered);
+    return answered && GetPropW(window, kRigSysColourSet) != nullptr;
 }
 
 bool Activate(HWND window) {

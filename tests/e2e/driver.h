@@ -133,6 +133,11 @@ IconSides WindowIcons(HWND window);
 // `on` and tell its windows the setting changed; false if the rig did not.
 bool SetContrastTheme(HWND window, bool on);
 
+// Has the rig set one system colour inside the tool (SetSysColors there, so
+// the tool hears WM_SYSCOLORCHANGE and reads the new colour); false if it
+// did not. The palette is the session's: put it back after.
+bool SetSysColourInTool(HWND window, int element, COLORREF colour);
+
 // Makes any top-level window the foreground window, so input reaches it.
 bool Activate(HWND window);
 

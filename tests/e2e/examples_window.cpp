@@ -28,8 +28,8 @@ std::vector<HWND> ExamplesWindowsOf(DWORD pid) {
         DWORD pid;
         std::vector<HWND> found;
     } search{pid, {}};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
+    EnumWindows(  // CALLBACK: at 32 bits the callback is stdcall
+        [](HWND h, LPARAM p) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);
             DWORD owner = 0;
             GetWindowThreadProcessId(h, &owner);

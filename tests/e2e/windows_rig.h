@@ -69,6 +69,15 @@ constexpr wchar_t kRigMoveToDpi[] = L"VelmaroRigMoveToDpi";
 //     the question.
 constexpr wchar_t kRigContrast[] = L"VelmaroRigContrast";
 constexpr wchar_t kRigContrastTold[] = L"VelmaroRigContrastTold";
+//   kRigSysColour, wParam a COLOR_ element, lParam its new colour: the rig
+//     sets it with SetSysColors inside the tool, as when the user picks
+//     another palette while the tool runs (the tool's windows hear
+//     WM_SYSCOLORCHANGE). Wine keeps each process's colours as read at its
+//     start, so another process's SetSysColors is not seen there. The rig
+//     leaves 1 in the window's property kRigSysColourSet when it was set.
+//     The palette is the session's: whoever changes it puts it back.
+constexpr wchar_t kRigSysColour[] = L"VelmaroRigSysColour";
+constexpr wchar_t kRigSysColourSet[] = L"VelmaroRigSysColourSet";
 //   kRigAskIcons: the rig leaves the side in pixels of the icons the window
 //     shows (WM_GETICON, ICON_SMALL and ICON_BIG), 0 for none, in the
 //     window's properties kRigSmallIcon and kRigBigIcon. Wine answers

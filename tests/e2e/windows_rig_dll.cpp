@@ -137,6 +137,17 @@ void OnContrastRequest(const CWPSTRUCT& m) {
     SetPropW(m.hwnd, kRigContrastTold, reinterpret_cast<HANDLE>(UINT_PTR(contrastOn ? 2 : 1)));
 }
 
+// --- the palette ------------------------------------------------------------------
+
+void OnPaletteRequest(const CWPSTRUCT& m) {
+    static const UINT sysColour = RegisterWindowMessageW(kRigSysColour);
+    if (m.message != sysColour) return;
+    RemovePropW(m.hwnd, kRigSysColourSet);
+    const INT element = INT(m.wParam);
+    const COLORREF colour = COLORREF(m.lParam);
+    if (SetSysColors(1, &element, &colour)) SetPropW(m.hwnd, kRigSysColourSet, reinterpret_cast<HANDLE>(1));
+}
+
 // --- option buttons and focus cues -------------------------------------------
 
 constexpr wchar_t kDontClick[] = L"VelmaroRigDontClick";
@@ -176,6 +187,7 @@ LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, Flavour flavour) {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
         OnDisplayRequest(*m);
         OnContrastRequest(*m);
+        OnPaletteRequest(*m);
         if (m->message == WM_CHANGEUISTATE && LOWORD(m->wParam) == UIS_CLEAR &&
             (HIWORD(m->wParam) & UISF_HIDEFOCUS) != 0 && (GetWindowLongPtrW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0) {
             Count(m->hwnd, kRigShowFocusCues);
