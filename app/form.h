@@ -9,3 +9,6 @@ void WriteText(WindowId w, const char* unit, const Text& text);
 int ReadChecked(WindowId w, const char* unit);  // exactly 1 or 0
 void WriteAlwaysOnTop(WindowId w, int on);
 bool LoadWindow(WindowId w);  // no owner, not modal
+// The system's error sound: what the user asked for did not happen (a
+// handler ran out of memory, or a text grew past what Windows takes).
+void SignalFailure();

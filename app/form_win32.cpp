@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <new>
 
 #include "app/accessible_win32.h"
 #include "app/contrast_win32.h"
@@ -447,7 +448,9 @@ void WriteText(WindowId w, const char* unit, const Text& text) {
     // timer). An edit box is always written, as that also moves its caret and
     // selection.
     if (c.desc->kind != Kind::Edit && ShowsText(c.hwnd, wide)) return;
-    SetWindowTextW(c.hwnd, wide.c_str());
+    // An edit control without the memory for the text keeps the one it had
+    // and says so; the handler stops there (Deliver).
+    if (!SetWindowTextW(c.hwnd, wide.c_str()) && c.desc->kind == Kind::Edit) throw std::bad_alloc();
 }
 
 int ReadChecked(WindowId w, const char* unit) {
@@ -462,3 +465,5 @@ void WriteAlwaysOnTop(WindowId w, int on) {
 }
 
 bool LoadWindow(WindowId w) { return LoadWindowWith(kBuildOps, w); }
+
+void SignalFailure() { MessageBeep(MB_ICONHAND); }

@@ -2,11 +2,16 @@
 
 #include <windows.h>
 
+#include <climits>
+#include <stdexcept>
+
 // One pass each way: a GBK byte gives at most one UTF-16 unit and a UTF-16
 // unit at most two GBK bytes, so the buffer is sized up front and trimmed,
 // instead of a second conversion just to measure (long lines pass here).
 std::wstring Wide(const Text& gbk) {
     if (gbk.empty()) return {};
+    // The conversion counts in int: a longer text would come back empty.
+    if (gbk.size() > std::size_t(INT_MAX)) throw std::length_error("text too long for Windows");
     std::wstring wide(gbk.size(), L'\0');
     const int n = MultiByteToWideChar(kGbk, 0, gbk.data(), int(gbk.size()), wide.data(), int(wide.size()));
     wide.resize(std::size_t(n > 0 ? n : 0));
@@ -51,7 +56,10 @@ Text Gbk(const wchar_t* wide, int length) {
     const int room = length <= 0x3FFFFFFF
                          ? length * 2
                          : WideCharToMultiByte(kGbk, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    Text gbk(std::size_t(room > 0 ? room : 0), '\0');
+    // A text whose GBK bytes int cannot count is not read as an empty one,
+    // or a line would be composed without it.
+    if (room <= 0) throw std::length_error("text too long for Windows");
+    Text gbk(std::size_t(room), '\0');
     const int n = WideCharToMultiByte(kGbk, 0, wide, length, gbk.data(), room, nullptr, nullptr);
     gbk.resize(std::size_t(n > 0 ? n : 0));
     return gbk;

@@ -2,6 +2,8 @@
 
 #include "app/form.h"
 
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 const char* const kMessageDescriptions = "载入窗口模板数据段出错!";
@@ -30,7 +32,16 @@ void ReleaseEvents() { --shell.holdCount; }
 
 void Deliver(Handler handler) {
     if (EventsHeld() || handler == nullptr) return;
-    handler();
+    // A huge paste can ask more memory than there is, or a text longer than
+    // Windows' text functions take. The handler gives up with the controls as
+    // they were; the tool goes on, and the user hears that it did not work.
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        SignalFailure();
+    } catch (const std::length_error&) {
+        SignalFailure();
+    }
 }
 
 void RegisterEndRoutine(Handler routine) {

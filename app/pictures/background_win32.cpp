@@ -1,6 +1,7 @@
 #include "app/pictures/background_win32.h"
 
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -23,10 +24,14 @@ const Cache* Prepared(Picture p, int dpi, COLORREF face) {
     PictureRef image = SharedPicture(p, dpi, kNoTransparentColour);
     if (!image) return nullptr;
     if (cache.image.get() != image.get() || cache.face != face) {
-        // Blended before anything is let go: should memory run out, the
-        // cache is as it was.
-        std::vector<std::uint32_t> blended =
-            BlendOverFace(*image, GetRValue(face), GetGValue(face), GetBValue(face));
+        // Blended before anything is let go. Short of memory, the face alone
+        // shows this time, and the cache is as it was.
+        std::vector<std::uint32_t> blended;
+        try {
+            blended = BlendOverFace(*image, GetRValue(face), GetGValue(face), GetBValue(face));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
         cache.blended = std::move(blended);
         cache.image = std::move(image);
         cache.face = face;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <new>
 #include <optional>
 
 #include "app/dpi.h"
@@ -83,7 +84,14 @@ PictureRef SharedPicture(Picture p, int dpi, Colour transparent) {
         transparent = kNoTransparentColour;
     else if (transparent == kFace || transparent == kSystem)
         transparent = GetSysColor(COLOR_BTNFACE);
-    return Pictures().Share({p, dpi, transparent});
+    // Short of memory, the picture is left out of this paint and tried
+    // again at the next: nothing of it may end the tool from inside a
+    // window procedure.
+    try {
+        return Pictures().Share({p, dpi, transparent});
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 PicturePool& Pictures() {

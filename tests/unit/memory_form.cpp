@@ -1,6 +1,8 @@
 #include "tests/unit/memory_form.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +35,8 @@ struct State {
     std::vector<TopmostWrite> topmostWrites;
     Clipboard clipboard;
     bool clipboardSucceeds = true;
+    std::size_t heapLimit = SIZE_MAX;
+    int failureSignals = 0;
     bool quitPosted = false;
     BuildHooks hooks;
 };
@@ -194,6 +198,7 @@ bool CloseWindow(WindowId w) {
     return state.quitPosted;
 }
 
+const Text& TextOf(WindowId w, const char* unit) { return Existing(w, unit).text; }
 bool IsOpen(WindowId w) { return Window(w).desc != nullptr; }
 bool IsVisible(WindowId w, const char* unit) { return Existing(w, unit).visible; }
 bool IsShown(WindowId w) { return Window(w).desc != nullptr && Window(w).shown; }
@@ -201,6 +206,8 @@ bool TimerRunning(WindowId w, const char* unit) { return Existing(w, unit).timer
 
 BuildHooks& Hooks() { return state.hooks; }
 void SetClipboardSucceeds(bool succeeds) { state.clipboardSucceeds = succeeds; }
+void SetHeapLimit(std::size_t bytes) { state.heapLimit = bytes; }
+int FailureSignals() { return state.failureSignals; }
 const Clipboard& ClipboardState() { return state.clipboard; }
 const std::vector<Step>& Steps() { return state.steps; }
 const std::vector<TextWrite>& TextWrites() { return state.textWrites; }
@@ -213,13 +220,24 @@ bool QuitPosted() { return state.quitPosted; }
 
 using namespace memory_form;
 
+namespace {
+
+void Allocate(std::size_t bytes) {
+    if (bytes > state.heapLimit) throw std::bad_alloc();
+}
+
+}  // namespace
+
 Text ReadText(WindowId w, const char* unit) {
     const ControlRecord* c = Find(w, unit);
-    return c ? c->text : Text();
+    if (c == nullptr) return Text();
+    Allocate(c->text.size());
+    return c->text;
 }
 
 void WriteText(WindowId w, const char* unit, const Text& text) {
     if (ControlRecord* c = Find(w, unit)) {
+        Allocate(text.size());
         c->text = text;
         state.textWrites.push_back({w, unit, text});
     }
@@ -236,9 +254,11 @@ void WriteAlwaysOnTop(WindowId w, int on) {
 
 bool LoadWindow(WindowId w) { return LoadWindowWith(kOps, w); }
 
+void SignalFailure() { ++state.failureSignals; }
+
 bool PutClipboardText(const Text& text) {
     // A failed put leaves the clipboard as it was, as the Win32 operation does.
-    if (!state.clipboardSucceeds) return false;
+    if (!state.clipboardSucceeds || text.size() >= state.heapLimit) return false;
     state.clipboard.holdsText = true;
     state.clipboard.text = text;
     ++state.clipboard.puts;

@@ -74,6 +74,8 @@ void Minimise(WindowId w);
 // the shell is told. Returns true when the shell asked the loop to quit.
 bool CloseWindow(WindowId w);
 
+// What a control holds, looked at without the platform's allocations.
+const Text& TextOf(WindowId w, const char* unit);
 bool IsOpen(WindowId w);
 bool IsVisible(WindowId w, const char* unit);  // a control
 bool IsShown(WindowId w);                      // the window itself
@@ -81,6 +83,11 @@ bool TimerRunning(WindowId w, const char* unit);
 
 BuildHooks& Hooks();
 void SetClipboardSucceeds(bool succeeds);
+// From now on the platform cannot allocate room for a text of more than
+// `bytes`: reading or writing such a text throws std::bad_alloc, as the Win32
+// runtime's conversions do, and a put of one on the clipboard fails.
+void SetHeapLimit(std::size_t bytes);
+int FailureSignals();  // SignalFailure calls so far
 const Clipboard& ClipboardState();
 const std::vector<Step>& Steps();
 const std::vector<TextWrite>& TextWrites();

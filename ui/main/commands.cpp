@@ -11,7 +11,14 @@ void ClearInput3() { WriteText(WindowId::Main, "编辑框3", ""); }
 void Copy() {
     // The caption tells the truth: a copy that did not reach the clipboard
     // must not be confirmed, or the player pastes stale text into the game.
-    const bool copied = PutClipboardText(ReadText(WindowId::Main, "编辑框4"));
+    bool copied = false;
+    try {
+        copied = PutClipboardText(ReadText(WindowId::Main, "编辑框4"));
+    } catch (...) {
+        // Out of memory for a huge line: said so, and the shell's sound too.
+        WriteText(WindowId::Main, "按钮5", "复制失败");
+        throw;
+    }
     WriteText(WindowId::Main, "按钮5", copied ? "复制成功" : "复制失败");
 }
 
