@@ -2,8 +2,8 @@
 // under Wine and prints what each costs, with the ratio and the goal.
 //
 //   velmaro-bench PROGRAM.exe REFERENCE.exe [--pairs N] [--idle-seconds S] [--idle-rounds R]
-//                 [--clicks N] [--opens N] [--out FILE] [--only launch,idle,generate,size,stress]
-//                 [--plain REFERENCE-PLAIN.exe]
+//                 [--clicks N] [--opens N] [--out FILE] [--only launch,idle,generate,size,stress,session]
+//                 [--plain REFERENCE-PLAIN.exe] [--rig windows_rig.dll]
 //
 // Everything is measured from outside, as a user's machine would see it:
 // windows are found by title and owner, buttons by their captions, and CPU
@@ -549,6 +549,7 @@ bool Click(HWND button, DWORD timeoutMs = 60000) {
 struct Programs {
     std::wstring program, reference;
     std::wstring plain;  // the reference with plain WS_BORDER edit boxes; optional
+    std::wstring rig;    // the end-to-end tests' hook library, for the session; optional
 };
 
 void MeasureLaunch(const Programs& p, int pairs) {
@@ -736,6 +737,90 @@ void MeasureStress(const Programs& p, int clicks, int opens) {
           "   table of the process, as GetGuiResources is a stub that answers 0 under Wine)\n");
 }
 
+// --- a long session: many monitors' scales and many palettes ----------------------
+
+// What the examples window holds after a day on a desk of several monitors:
+// taken across monitors of ten scales and through ten palettes, then back to
+// 100 % and the first face, twice over with other scales the second time.
+// The tool keeps the pictures its windows show and at most four others (the
+// last ones let go, for the next opening), so the first day may leave up to
+// four pictures more than at the start and the second day nothing more.
+// The rig (the end-to-end tests' hook library) plays the monitor changes and
+// sets the palette inside the tool, where Wine lets a process see it.
+void MeasureSession(const Programs& p) {
+    if (p.rig.empty()) {
+        Print("\nSession: skipped, no --rig library given\n");
+        return;
+    }
+    Run run;
+    HMODULE rig = LoadLibraryW(p.rig.c_str());
+    const auto hook = rig ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(rig, "RigRecordOnly")))
+                          : nullptr;
+    HHOOK hooked = nullptr;
+    HWND examples = nullptr;
+    if (hook && Launch(p.program, run) && ResolveLinuxPid(run))
+        hooked = SetWindowsHookExW(WH_CALLWNDPROC, hook, rig, run.pi.dwThreadId);
+    if (hooked) {
+        HWND button = ChildByText(run.main, L"示例");
+        if (button && Click(button)) examples = FindWindowOf(kExamplesTitle, run.pi.dwProcessId);
+    }
+    if (!examples) {
+        Print("error: session: the program with the rig, or its examples window, could not be had\n");
+        ++missed;
+        if (hooked) UnhookWindowsHookEx(hooked);
+        Close(run);
+        return;
+    }
+    const UINT moveToDpi = RegisterWindowMessageW(L"VelmaroRigMoveToDpi");
+    const UINT sysColour = RegisterWindowMessageW(L"VelmaroRigSysColour");
+    int failures = 0;
+    auto ask = [&](UINT msg, WPARAM w, LPARAM l) {
+        DWORD_PTR r = 0;
+        failures += SendMessageTimeoutW(examples, msg, w, l, SMTO_ABORTIFHUNG, 10000, &r) == 0;
+        // Painted as the screen would, so the background is made at each scale.
+        RedrawWindow(examples, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    auto day = [&](const int (&scales)[10]) {
+        for (int dpi : scales) ask(moveToDpi, WPARAM(dpi), 0);
+        for (int i = 0; i < 10; ++i) ask(sysColour, COLOR_BTNFACE, LPARAM(RGB(150 + 10 * i, 200, 250 - 10 * i)));
+        ask(sysColour, COLOR_BTNFACE, LPARAM(face));
+        ask(moveToDpi, 96, 0);
+        Sleep(500);
+        return MemoryOf(run);
+    };
+    constexpr int kFirstDay[10] = {100, 110, 120, 130, 150, 160, 168, 180, 192, 144};
+    constexpr int kSecondDay[10] = {105, 115, 125, 135, 140, 155, 165, 175, 185, 120};
+    Sleep(500);
+    const Memory start = MemoryOf(run);
+    const double t0 = Now();
+    const Memory first = day(kFirstDay);
+    const Memory second = day(kSecondDay);
+    const double seconds = (Now() - t0) / 1000;
+    UnhookWindowsHookEx(hooked);
+    PostMessageW(examples, WM_CLOSE, 0, 0);
+    Close(run);
+
+    // A picture for 200 % is at most A's 388 x 386 pixels of 4 bytes.
+    constexpr double kFourPicturesKiB = 4 * 388 * 386 * 4 / 1024.0;
+    Print("\nSession: the examples window across 2 x 10 scales and 2 x 10 palettes, back to 100 %% each time, "
+          "in %.1f s%s\n",
+          seconds, failures ? Fmt(", %.0f FAILED steps", failures).c_str() : "");
+    Print("%-30s %12s %14s %13s  %-26s %s\n", "", "at start", "after day 1", "after day 2", "goal", "result");
+    const Goal firstGoal = {failures == 0 && first.pagefileKiB - start.pagefileKiB <= kFourPicturesKiB};
+    const Goal secondGoal = {failures == 0 && second.pagefileKiB - first.pagefileKiB <= 64};
+    missed += !firstGoal.met + !secondGoal.met;
+    Print("%-30s %12.0f %14.0f %13.0f  day 1 %+6.0f <= %4.0f KiB  %s\n", "Private bytes, KiB", start.pagefileKiB,
+          first.pagefileKiB, second.pagefileKiB, first.pagefileKiB - start.pagefileKiB, kFourPicturesKiB,
+          firstGoal.Word());
+    Print("%-30s %12s %14s %13s  day 2 %+6.0f <= %4d KiB  %s\n", "", "", "", "",
+          second.pagefileKiB - first.pagefileKiB, 64, secondGoal.Word());
+    Print("%-30s %12ld %14ld %13ld\n", "  RssAnon from /proc, KiB", start.rssAnonKiB, first.rssAnonKiB,
+          second.rssAnonKiB);
+    Print("  (day 1 may keep four pictures more than the start, at most four of 200 %%: the pictures let go\n"
+          "   last, kept for the next opening; day 2, at other scales, must keep nothing more)\n");
+}
+
 std::wstring Repeat(const std::wstring& unit, std::size_t length) {
     std::wstring s;
     while (s.size() < length) s += unit;
@@ -846,6 +931,7 @@ int wmain(int argc, wchar_t** argv) {
         else if (a == L"--out" && hasValue) outFile = _wfopen(argv[++i], L"wb");
         else if (a == L"--only" && hasValue) only = argv[++i];
         else if (a == L"--plain" && hasValue) p.plain = argv[++i];
+        else if (a == L"--rig" && hasValue) p.rig = argv[++i];
         else if (p.program.empty()) p.program = a;
         else if (p.reference.empty()) p.reference = a;
     }
@@ -853,7 +939,8 @@ int wmain(int argc, wchar_t** argv) {
         fprintf(stderr,
                 "usage: velmaro-bench PROGRAM.exe REFERENCE.exe [--pairs N] [--idle-seconds S]\n"
                 "                     [--idle-rounds R] [--clicks N] [--opens N] [--out FILE]\n"
-                "                     [--only launch,idle,generate,size,stress] [--plain REFERENCE-PLAIN.exe]\n");
+                "                     [--only launch,idle,generate,size,stress,session] [--plain REFERENCE-PLAIN.exe]\n"
+                "                     [--rig windows_rig.dll]\n");
         return 2;
     }
     // UTF-8 and Linux line ends, for the terminal and the file that Wine runs under.
@@ -869,6 +956,7 @@ int wmain(int argc, wchar_t** argv) {
     if (wanted(L"generate")) MeasureGenerate(p, generateClicks);
     if (wanted(L"size")) ReportSizes(p);
     if (wanted(L"stress")) MeasureStress(p, clicks, opens);
+    if (wanted(L"session")) MeasureSession(p);
     Print("\n%s\n", missed == 0 ? "All goals met." : Fmt("%.0f goal(s) MISSED.", missed).c_str());
     if (outFile) fclose(outFile);
     return missed == 0 ? 0 : 1;
