@@ -739,14 +739,18 @@ void MeasureStress(const Programs& p, int clicks, int opens) {
 
 // --- a long session: many monitors' scales and many palettes ----------------------
 
-// What the examples window holds after a day on a desk of several monitors:
-// taken across monitors of ten scales and through ten palettes, then back to
-// 100 % and the first face, twice over with other scales the second time.
-// The tool keeps the pictures its windows show and at most four others (the
-// last ones let go, for the next opening), so the first day may leave up to
-// four pictures more than at the start and the second day nothing more.
-// The rig (the end-to-end tests' hook library) plays the monitor changes and
-// sets the palette inside the tool, where Wine lets a process see it.
+// What the tool holds after days on a desk of several monitors: each day
+// the examples window is taken across monitors of ten scales, through ten
+// palettes, and back to 100 % and the first face. Other scales every day,
+// each day's last two at 187.5 % and 200 %, so that every evening leaves the
+// same pictures behind. The tool keeps the pictures its windows show and at most four
+// others (the last ones let go, kept for the next opening): the first day
+// may keep up to four pictures more than the start, and the days after it
+// nothing more. What the tool's code holds is read inside it, by the rig
+// (the end-to-end tests' hook library, which also plays the monitor changes
+// and sets the palette there): the busy blocks of the C runtime's heap. The
+// private bytes of the process are shown beside it; Wine's own caches and
+// its heap's free pages make them swing by a megabyte either way.
 void MeasureSession(const Programs& p) {
     if (p.rig.empty()) {
         Print("\nSession: skipped, no --rig library given\n");
@@ -773,6 +777,7 @@ void MeasureSession(const Programs& p) {
     }
     const UINT moveToDpi = RegisterWindowMessageW(L"VelmaroRigMoveToDpi");
     const UINT sysColour = RegisterWindowMessageW(L"VelmaroRigSysColour");
+    const UINT askHeap = RegisterWindowMessageW(L"VelmaroRigAskHeap");
     int failures = 0;
     auto ask = [&](UINT msg, WPARAM w, LPARAM l) {
         DWORD_PTR r = 0;
@@ -780,45 +785,57 @@ void MeasureSession(const Programs& p) {
         // Painted as the screen would, so the background is made at each scale.
         RedrawWindow(examples, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     };
+    struct Held {
+        double heapKiB, privateKiB;
+    };
+    auto held = [&] {
+        Sleep(500);
+        ask(askHeap, 0, 0);
+        const auto heap = reinterpret_cast<UINT_PTR>(GetPropW(examples, L"VelmaroRigHeapKiB"));
+        failures += heap == 0;
+        return Held{double(heap), MemoryOf(run).pagefileKiB};
+    };
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    auto day = [&](const int (&scales)[10]) {
-        for (int dpi : scales) ask(moveToDpi, WPARAM(dpi), 0);
-        for (int i = 0; i < 10; ++i) ask(sysColour, COLOR_BTNFACE, LPARAM(RGB(150 + 10 * i, 200, 250 - 10 * i)));
+    constexpr int kDays = 6;
+    std::vector<Held> evenings = {held()};
+    const double t0 = Now();
+    for (int d = 0; d < kDays; ++d) {
+        for (int i = 0; i < 8; ++i) ask(moveToDpi, WPARAM(100 + 10 * i + d), 0);  // 100 + d, 110 + d ... 170 + d
+        ask(moveToDpi, 180, 0);
+        ask(moveToDpi, 192, 0);
+        for (int i = 0; i < 10; ++i) ask(sysColour, COLOR_BTNFACE, LPARAM(RGB(150 + 10 * i, 200, 250 - 10 * d)));
         ask(sysColour, COLOR_BTNFACE, LPARAM(face));
         ask(moveToDpi, 96, 0);
-        Sleep(500);
-        return MemoryOf(run);
-    };
-    constexpr int kFirstDay[10] = {100, 110, 120, 130, 150, 160, 168, 180, 192, 144};
-    constexpr int kSecondDay[10] = {105, 115, 125, 135, 140, 155, 165, 175, 185, 120};
-    Sleep(500);
-    const Memory start = MemoryOf(run);
-    const double t0 = Now();
-    const Memory first = day(kFirstDay);
-    const Memory second = day(kSecondDay);
+        evenings.push_back(held());
+    }
     const double seconds = (Now() - t0) / 1000;
     UnhookWindowsHookEx(hooked);
     PostMessageW(examples, WM_CLOSE, 0, 0);
     Close(run);
 
-    // A picture for 200 % is at most A's 388 x 386 pixels of 4 bytes.
+    Print("\nSession: %d days of the examples window across 10 scales and 10 palettes, back to 100 %% each "
+          "evening, in %.1f s%s\n",
+          kDays, seconds, failures ? Fmt(", %.0f FAILED steps", failures).c_str() : "");
+    Print("%-36s %9s", "held at 100 %, KiB", "at start");
+    for (int d = 1; d <= kDays; ++d) Print("  %s%d", "day ", d);
+    Print("\n%-36s %9.0f", "the tool's heap, busy", evenings[0].heapKiB);
+    for (int d = 1; d <= kDays; ++d) Print(" %6.0f", evenings[std::size_t(d)].heapKiB);
+    Print("\n%-36s %9.0f", "  private bytes of the process", evenings[0].privateKiB);
+    for (int d = 1; d <= kDays; ++d) Print(" %6.0f", evenings[std::size_t(d)].privateKiB);
+    Print("\n");
+    // A picture for 200 % is at most picture A's 388 x 386 pixels of 4 bytes.
     constexpr double kFourPicturesKiB = 4 * 388 * 386 * 4 / 1024.0;
-    Print("\nSession: the examples window across 2 x 10 scales and 2 x 10 palettes, back to 100 %% each time, "
-          "in %.1f s%s\n",
-          seconds, failures ? Fmt(", %.0f FAILED steps", failures).c_str() : "");
-    Print("%-30s %12s %14s %13s  %-26s %s\n", "", "at start", "after day 1", "after day 2", "goal", "result");
-    const Goal firstGoal = {failures == 0 && first.pagefileKiB - start.pagefileKiB <= kFourPicturesKiB};
-    const Goal secondGoal = {failures == 0 && second.pagefileKiB - first.pagefileKiB <= 64};
-    missed += !firstGoal.met + !secondGoal.met;
-    Print("%-30s %12.0f %14.0f %13.0f  day 1 %+6.0f <= %4.0f KiB  %s\n", "Private bytes, KiB", start.pagefileKiB,
-          first.pagefileKiB, second.pagefileKiB, first.pagefileKiB - start.pagefileKiB, kFourPicturesKiB,
-          firstGoal.Word());
-    Print("%-30s %12s %14s %13s  day 2 %+6.0f <= %4d KiB  %s\n", "", "", "", "",
-          second.pagefileKiB - first.pagefileKiB, 64, secondGoal.Word());
-    Print("%-30s %12ld %14ld %13ld\n", "  RssAnon from /proc, KiB", start.rssAnonKiB, first.rssAnonKiB,
-          second.rssAnonKiB);
-    Print("  (day 1 may keep four pictures more than the start, at most four of 200 %%: the pictures let go\n"
-          "   last, kept for the next opening; day 2, at other scales, must keep nothing more)\n");
+    const double firstDay = evenings[1].heapKiB - evenings[0].heapKiB;
+    double later = 0;
+    for (int d = 2; d <= kDays; ++d) later = std::max(later, std::abs(evenings[std::size_t(d)].heapKiB - evenings[1].heapKiB));
+    const Goal firstGoal = {failures == 0 && firstDay <= kFourPicturesKiB};
+    const Goal laterGoal = {failures == 0 && later <= 16};
+    missed += !firstGoal.met + !laterGoal.met;
+    Print("%-36s %+9.0f KiB  %-22s %s\n", "  day 1 over the start", firstDay,
+          Fmt("<= %.0f KiB", kFourPicturesKiB).c_str(), firstGoal.Word());
+    Print("%-36s %9.0f KiB  %-22s %s\n", "  days 2-6, most off day 1", later, "<= 16 KiB", laterGoal.Word());
+    Print("  (day 1 may keep four pictures more than the start, at most four of 200 %%; the days after it,\n"
+          "   at other scales, nothing more)\n");
 }
 
 std::wstring Repeat(const std::wstring& unit, std::size_t length) {

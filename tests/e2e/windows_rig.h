@@ -78,6 +78,12 @@ constexpr wchar_t kRigContrastTold[] = L"VelmaroRigContrastTold";
 //     The palette is the session's: whoever changes it puts it back.
 constexpr wchar_t kRigSysColour[] = L"VelmaroRigSysColour";
 constexpr wchar_t kRigSysColourSet[] = L"VelmaroRigSysColourSet";
+//   kRigAskHeap: the rig leaves in the window's property kRigHeapKiB what
+//     the tool's own allocations hold, in KiB: the busy blocks of the C
+//     runtime's heap (msvcrt's _get_heap_handle), which Wine's own code does
+//     not use. For the benchmark's long session.
+constexpr wchar_t kRigAskHeap[] = L"VelmaroRigAskHeap";
+constexpr wchar_t kRigHeapKiB[] = L"VelmaroRigHeapKiB";
 //   kRigAskIcons: the rig leaves the side in pixels of the icons the window
 //     shows (WM_GETICON, ICON_SMALL and ICON_BIG), 0 for none, in the
 //     window's properties kRigSmallIcon and kRigBigIcon. Wine answers

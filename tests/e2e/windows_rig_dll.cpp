@@ -148,6 +148,28 @@ void OnPaletteRequest(const CWPSTRUCT& m) {
     if (SetSysColors(1, &element, &colour)) SetPropW(m.hwnd, kRigSysColourSet, reinterpret_cast<HANDLE>(1));
 }
 
+// --- the tool's heap -------------------------------------------------------------
+
+UINT_PTR CrtHeapBusyKiB() {
+    using GetHeapHandle = intptr_t(__cdecl*)();
+    HMODULE crt = GetModuleHandleW(L"msvcrt.dll");
+    const auto get = crt ? reinterpret_cast<GetHeapHandle>(reinterpret_cast<void*>(GetProcAddress(crt, "_get_heap_handle")))
+                         : nullptr;
+    HANDLE heap = get ? reinterpret_cast<HANDLE>(get()) : nullptr;
+    if (heap == nullptr || !HeapLock(heap)) return 0;
+    PROCESS_HEAP_ENTRY e{};
+    ULONGLONG busy = 0;
+    while (HeapWalk(heap, &e))
+        if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) busy += e.cbData;
+    HeapUnlock(heap);
+    return UINT_PTR(busy / 1024);
+}
+
+void OnHeapRequest(const CWPSTRUCT& m) {
+    static const UINT askHeap = RegisterWindowMessageW(kRigAskHeap);
+    if (m.message == askHeap) SetPropW(m.hwnd, kRigHeapKiB, reinterpret_cast<HANDLE>(CrtHeapBusyKiB()));
+}
+
 // --- option buttons and focus cues -------------------------------------------
 
 constexpr wchar_t kDontClick[] = L"VelmaroRigDontClick";
@@ -188,6 +210,7 @@ LRESULT Hook(int code, WPARAM wParam, LPARAM lParam, Flavour flavour) {
         OnDisplayRequest(*m);
         OnContrastRequest(*m);
         OnPaletteRequest(*m);
+        OnHeapRequest(*m);
         if (m->message == WM_CHANGEUISTATE && LOWORD(m->wParam) == UIS_CLEAR &&
             (HIWORD(m->wParam) & UISF_HIDEFOCUS) != 0 && (GetWindowLongPtrW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0) {
             Count(m->hwnd, kRigShowFocusCues);
