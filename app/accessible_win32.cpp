@@ -143,8 +143,10 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
         return Forward<&IAccessible::get_accState>(child, out);
     }
+    // UI Automation, which Narrator reads through, takes its help text from
+    // here and has nothing for the description: the hint is served as both.
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
-        return Forward<&IAccessible::get_accHelp>(child, out);
+        return SayOwn<&IAccessible::get_accHelp>(desc_->accDescription, child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
         return Forward<&IAccessible::get_accHelpTopic>(file, child, topic);

@@ -62,6 +62,10 @@ AccText DescriptionOf(const AccessibleRef& a) {
     return Read(a, [](IAccessible* p, VARIANT self, BSTR* out) { return p->get_accDescription(self, out); });
 }
 
+AccText HelpOf(const AccessibleRef& a) {
+    return Read(a, [](IAccessible* p, VARIANT self, BSTR* out) { return p->get_accHelp(self, out); });
+}
+
 AccText ValueOf(const AccessibleRef& a) {
     return Read(a, [](IAccessible* p, VARIANT self, BSTR* out) { return p->get_accValue(self, out); });
 }

@@ -39,6 +39,7 @@ struct AccText {
 };
 AccText NameOf(const AccessibleRef& a);
 AccText DescriptionOf(const AccessibleRef& a);
+AccText HelpOf(const AccessibleRef& a);  // what UI Automation reads as HelpText
 AccText ValueOf(const AccessibleRef& a);
 // The role, or -1 when the call fails.
 LONG RoleOf(const AccessibleRef& a);

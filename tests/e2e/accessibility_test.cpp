@@ -57,13 +57,16 @@ std::string Shown(const AccText& t) {
 }
 
 // Fails the current test unless the control reads with that name and
-// description (empty: none) and the role of a plain control like it.
+// description (empty: none), the description as its help text too, and the
+// role of a plain control like it.
 void ExpectRead(HWND control, const std::wstring& name, const std::wstring& description) {
     const AccessibleRef a = AccessibleOf(control);
     ASSERT_TRUE(a) << "no accessible object";
-    const AccText n = NameOf(a), d = DescriptionOf(a);
+    const AccText n = NameOf(a), d = DescriptionOf(a), h = HelpOf(a);
     EXPECT_EQ(n.text, std::optional(name)) << "name: " << Shown(n);
     EXPECT_EQ(d.text.value_or(L""), description) << "description: " << Shown(d);
+    // The hint is UI Automation's help text too.
+    EXPECT_EQ(h.text.value_or(L""), description) << "help: " << Shown(h);
     const Control c = Describe(control);
     EXPECT_EQ(RoleOf(a), PlainRole(c.cls, c.style)) << "role of a " << Utf8(c.cls);
 }
