@@ -29,7 +29,7 @@ std::vector<int> Elements() {
 
 }  // namespace
 
-DarkPalette::DarkPalette() {
+DarkPalette::DarkPalette(HWND running) {
     std::vector<COLORREF> colours;
     for (const PaletteEntry& e : kDarkPalette) {
         colours.push_back(e.colour);
@@ -37,11 +37,18 @@ DarkPalette::DarkPalette() {
     }
     const std::vector<int> elements = Elements();
     set_ = SetSysColors(int(elements.size()), elements.data(), colours.data()) != 0;
+    // Wine keeps each process's colours as read at its start: a running
+    // tool hears the change only when it is made in its own process (the rig).
+    running_ = running;
+    if (running_ != nullptr)
+        for (const PaletteEntry& e : kDarkPalette) set_ = SetSysColourInTool(running_, e.element, e.colour) && set_;
 }
 
 DarkPalette::~DarkPalette() {
     const std::vector<int> elements = Elements();
     SetSysColors(int(elements.size()), elements.data(), saved_.data());
+    if (running_ != nullptr && IsWindow(running_))
+        for (std::size_t i = 0; i < elements.size(); ++i) SetSysColourInTool(running_, elements[i], saved_[i]);
 }
 
 int ShowUnderContrast(const std::wstring& ready) {

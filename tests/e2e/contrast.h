@@ -10,9 +10,11 @@ namespace e2e {
 
 // Sets Windows' "High Contrast Black" colours for the whole session (a
 // program started afterwards draws in them) and puts the ones before back.
+// Given a window of the running tool (started with the rig), the colours
+// are set inside the tool too, as for a palette changed while it runs.
 class DarkPalette {
 public:
-    DarkPalette();
+    explicit DarkPalette(HWND running = nullptr);
     ~DarkPalette();
     DarkPalette(const DarkPalette&) = delete;
     DarkPalette& operator=(const DarkPalette&) = delete;
@@ -20,6 +22,7 @@ public:
 
 private:
     std::vector<COLORREF> saved_;
+    HWND running_ = nullptr;
     bool set_ = false;
 };
 

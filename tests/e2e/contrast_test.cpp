@@ -3,7 +3,8 @@
 // against what it is drawn on (WCAG AA), in the system's colours. The
 // palette is set for real (SetSysColors, before the tool starts); the flag
 // that says a contrast theme is on, which Wine cannot set, comes from the
-// rig, while the tool runs.
+// rig, while the tool runs. The palette changed while the tool runs is set
+// inside the tool by the rig too, since Wine keeps each process's colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,13 +134,14 @@ std::optional<DarkPalette> Contrast::palette;
 std::optional<Tool> Contrast::tool;
 MainControls Contrast::c;
 
-TEST_F(Contrast, RowCaptionsAndCheckBoxesAreDrawnInButtonTextOnTheFace) {
-    const COLORREF face = Sys(COLOR_BTNFACE), text = Sys(COLOR_BTNTEXT);
+// The row captions and the check boxes' captions: button text on the face.
+void ExpectCaptionsInButtonText(const Tool& tool, const MainControls& c) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT);
     for (const char* unit : {"标签4", "标签5", "标签6"}) {
         const auto* row = std::find_if(std::begin(kMainControlRows), std::end(kMainControlRows),
                                        [&](const MainControlRow& r) { return std::string(r.unit) == unit; });
         const POINT at{row->left + row->width / 2, row->top + row->height / 2};
-        const HWND label = tool->FindAt(L"Static", at);
+        const HWND label = tool.FindAt(L"Static", at);
         ASSERT_NE(label, nullptr) << unit;
         ExpectText(unit, ScreenRectOf(label), face, text);
     }
@@ -148,18 +150,20 @@ TEST_F(Contrast, RowCaptionsAndCheckBoxesAreDrawnInButtonTextOnTheFace) {
     ExpectText("字体加大", Inset(ScreenRectOf(c.enlarge), 18, 0, 0, 0), face, text);
 }
 
-TEST_F(Contrast, EditBoxesAreDrawnInWindowTextOnTheWindowColour) {
+// The edit boxes with text in them: window text on the window colour, the
+// bands above and below the line too.
+void ExpectEditBoxesInWindowText(const Tool& tool, const MainControls& c) {
     ResetMainWindow(c);
     for (HWND input : {c.input1, c.input3}) {
         Click(input);
-        ASSERT_TRUE(WaitUntil([&] { return tool->Focus() == input; }, 5s));
+        ASSERT_TRUE(WaitUntil([&] { return tool.Focus() == input; }, 5s));
         Type(L"我这里有老婆");
     }
     Click(c.generate);
     ASSERT_TRUE(WaitUntil([&] { return !TextOf(c.output).empty(); }, 5s));
     ParkPointer();
     // Inside the sunken edge: the line and the bands above and below it.
-    const COLORREF window = Sys(COLOR_WINDOW), text = Sys(COLOR_WINDOWTEXT);
+    const COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
     ExpectText("编辑框1", Inset(ScreenRectOf(c.input1), 2, 2, 2, 2), window, text);
     ExpectText("编辑框3", Inset(ScreenRectOf(c.input3), 2, 2, 2, 2), window, text);
     ExpectText("编辑框4", Inset(ScreenRectOf(c.output), 2, 2, 2, 2), window, text);
@@ -174,6 +178,10 @@ TEST_F(Contrast, EditBoxesAreDrawnInWindowTextOnTheWindowColour) {
     }
     ExpectPixels(bands);
 }
+
+TEST_F(Contrast, RowCaptionsAndCheckBoxesAreDrawnInButtonTextOnTheFace) { ExpectCaptionsInButtonText(*tool, c); }
+
+TEST_F(Contrast, EditBoxesAreDrawnInWindowTextOnTheWindowColour) { ExpectEditBoxesInWindowText(*tool, c); }
 
 TEST_F(Contrast, WithTheThemeOnTheColouredCaptionsTakeButtonText) {
     ASSERT_TRUE(SetContrastTheme(tool->Main(), true)) << "the rig did not answer";
@@ -232,6 +240,43 @@ TEST_F(Contrast, WithTheThemeOnThePictureButtonsTakeSystemColoursInEveryState) {
     ExpectText("超级按钮1 neither", caption(), face, text);
     EXPECT_TRUE(CloseAndWait(w.window));
 }
+
+// The palette changed while the tool runs, as when the user switches to a
+// contrast theme with the tool open: the tool hears WM_SYSCOLORCHANGE and
+// draws its texts and edit boxes in the new colours, without a restart.
+class PaletteChange : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        tool = Tool::Launch(20s, Rig::None, true);
+        if (!tool) return;
+        c = FindMainControls(*tool);
+        palette.emplace(tool->Main());
+    }
+    static void TearDownTestSuite() {
+        tool.reset();
+        palette.reset();
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tool.has_value()) << "the tool did not start";
+        ASSERT_TRUE(palette->Set()) << "the palette could not be changed while the tool ran";
+        ASSERT_TRUE(tool->BringToFront());
+        ParkPointer();
+    }
+
+    static std::optional<DarkPalette> palette;
+    static std::optional<Tool> tool;
+    static MainControls c;
+};
+
+std::optional<DarkPalette> PaletteChange::palette;
+std::optional<Tool> PaletteChange::tool;
+MainControls PaletteChange::c;
+
+TEST_F(PaletteChange, TheCaptionsTakeTheNewButtonTextAndFace) { ExpectCaptionsInButtonText(*tool, c); }
+
+TEST_F(PaletteChange, TheEditBoxesTakeTheNewWindowColours) { ExpectEditBoxesInWindowText(*tool, c); }
 
 }  // namespace
 }  // namespace e2e
