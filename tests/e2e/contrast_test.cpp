@@ -244,7 +244,7 @@ TEST_F(Contrast, WithTheThemeOnThePictureButtonsTakeSystemColoursInEveryState) {
 // The palette changed while the tool runs, as when the user switches to a
 // contrast theme with the tool open: the tool hears WM_SYSCOLORCHANGE and
 // draws its texts and edit boxes in the new colours, without a restart.
-class PaletteChange : public testing::Test {
+class PaletteChange : public Contrast {
 public:
     static void SetUpTestSuite() {
         tool = Tool::Launch(20s, Rig::None, true);
@@ -252,27 +252,7 @@ public:
         c = FindMainControls(*tool);
         palette.emplace(tool->Main());
     }
-    static void TearDownTestSuite() {
-        tool.reset();
-        palette.reset();
-    }
-
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(tool.has_value()) << "the tool did not start";
-        ASSERT_TRUE(palette->Set()) << "the palette could not be changed while the tool ran";
-        ASSERT_TRUE(tool->BringToFront());
-        ParkPointer();
-    }
-
-    static std::optional<DarkPalette> palette;
-    static std::optional<Tool> tool;
-    static MainControls c;
 };
-
-std::optional<DarkPalette> PaletteChange::palette;
-std::optional<Tool> PaletteChange::tool;
-MainControls PaletteChange::c;
 
 TEST_F(PaletteChange, TheCaptionsTakeTheNewButtonTextAndFace) { ExpectCaptionsInButtonText(*tool, c); }
 
