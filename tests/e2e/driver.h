@@ -42,8 +42,13 @@ constexpr int kBaseDpi = 96;
 int StoredDisplayScale();  // the user's value; 96 when there is none
 bool StoreDisplayScale(int dpi);
 
-// Polls `done` every few ms until it holds or `limit` passes, pumping the
-// calling thread's messages meanwhile so the test's own windows stay alive.
+// How many times slower than a native Wine the tool runs here: the factor
+// in VELMARO_E2E_SLOW, else 1. Under user-mode emulation (the 32-bit .exe)
+// every first run of a piece of code is translated before it runs.
+int Slowness();
+// Polls `done` every few ms until it holds or `limit` (times Slowness())
+// passes, pumping the calling thread's messages meanwhile so the test's own
+// windows stay alive.
 bool WaitUntil(const std::function<bool()>& done, Millis limit, Millis every = 5ms);
 // Pumps messages for a while: for the few places where time itself is the test.
 void PumpFor(Millis span);
