@@ -314,6 +314,24 @@ HMODULE RigLibrary() {
     return library;
 }
 
+// Every tool this program starts goes into one job that ends them all when
+// the job's last handle closes: at this program's exit, and at its death
+// too (under emulation a 32-bit test program has died at a failed check),
+// where a tool left running would hold CTest's pipe open until its timeout.
+void EndWithThisProgram(HANDLE process) {
+    static const HANDLE job = [] {
+        HANDLE j = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (j && !SetInformationJobObject(j, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(j);
+            j = nullptr;
+        }
+        return j;
+    }();
+    if (job != nullptr) AssignProcessToJobObject(job, process);
+}
+
 }  // namespace
 
 std::optional<Tool> Tool::Launch(Millis limit, Rig rig, bool record, int dpi) {
@@ -332,6 +350,7 @@ std::optional<Tool> Tool::Launch(Millis limit, Rig rig, bool record, int dpi) {
                         &tool.pi_))
         return std::nullopt;
     tool.pid_ = tool.pi_.dwProcessId;
+    EndWithThisProgram(tool.pi_.hProcess);
     if (hooked) {
         HMODULE library = RigLibrary();
         auto proc = library ? reinterpret_cast<HOOKPROC>(
