@@ -139,8 +139,15 @@ POINT CentreOf(HWND control) {
 TEST_F(Copy, LeavesTheCaptionAloneWhenTheTimerFindsItReset) {
     constexpr COLORREF kMark = RGB(255, 0, 255);
     ASSERT_TRUE(SyncToCaptionReset(*tool, c));
-    ASSERT_TRUE(MarkOnScreen(c.copy, kMark));
-    ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(CentreOf(c.copy)) == kMark; }, 1s)) << "the mark never showed";
+    // The reset's own repaint may reach the screen late on a busy machine and
+    // cover a mark drawn before it: the mark is drawn again until it holds.
+    const auto marked = [&] { return ScreenPixel(CentreOf(c.copy)) == kMark; };
+    bool holds = false;
+    for (int attempt = 0; attempt < 5 && !holds; ++attempt) {
+        ASSERT_TRUE(MarkOnScreen(c.copy, kMark));
+        holds = WaitUntil(marked, 1s) && (PumpFor(200ms), marked());
+    }
+    ASSERT_TRUE(holds) << "the mark never held";
     PumpFor(3500ms);  // one whole period: the timer ticks once while 复制 is shown
     EXPECT_EQ(ScreenPixel(CentreOf(c.copy)), kMark) << "the button repainted";
     // A real change repaints, so the mark's staying above means something.
