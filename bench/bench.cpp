@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/windows_rig.h"
+
 namespace {
 
 const wchar_t kMainTitle[] = L"Velmaro彩色聊天字体生成";
@@ -758,8 +760,9 @@ void MeasureSession(const Programs& p) {
     }
     Run run;
     HMODULE rig = LoadLibraryW(p.rig.c_str());
-    const auto hook = rig ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(rig, "RigRecordOnly")))
-                          : nullptr;
+    const char* hookName = e2e::RigHookName(e2e::Rig::None);
+    const auto hook =
+        rig ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(rig, hookName))) : nullptr;
     HHOOK hooked = nullptr;
     HWND examples = nullptr;
     if (hook && Launch(p.program, run) && ResolveLinuxPid(run))
@@ -775,9 +778,9 @@ void MeasureSession(const Programs& p) {
         Close(run);
         return;
     }
-    const UINT moveToDpi = RegisterWindowMessageW(L"VelmaroRigMoveToDpi");
-    const UINT sysColour = RegisterWindowMessageW(L"VelmaroRigSysColour");
-    const UINT askHeap = RegisterWindowMessageW(L"VelmaroRigAskHeap");
+    const UINT moveToDpi = RegisterWindowMessageW(kRigMoveToDpi);
+    const UINT sysColour = RegisterWindowMessageW(kRigSysColour);
+    const UINT askHeap = RegisterWindowMessageW(kRigAskHeap);
     int failures = 0;
     auto ask = [&](UINT msg, WPARAM w, LPARAM l) {
         DWORD_PTR r = 0;
@@ -791,7 +794,7 @@ void MeasureSession(const Programs& p) {
     auto held = [&] {
         Sleep(500);
         ask(askHeap, 0, 0);
-        const auto heap = reinterpret_cast<UINT_PTR>(GetPropW(examples, L"VelmaroRigHeapKiB"));
+        const auto heap = reinterpret_cast<UINT_PTR>(GetPropW(examples, kRigHeapKiB));
         failures += heap == 0;
         return Held{double(heap), MemoryOf(run).pagefileKiB};
     };
