@@ -205,6 +205,7 @@ private:
 
     static HRESULT Say(const char* text, BSTR* out) {
         if (out == nullptr) return E_POINTER;
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): an object exists only once Api() found all its functions
         *out = Api().allocString(Wide(text).c_str());
         return *out != nullptr ? S_OK : E_OUTOFMEMORY;
     }

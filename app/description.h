@@ -56,7 +56,7 @@ constexpr std::size_t kMaxControls = 32;
 // A window's control count, from its table: a table longer than the
 // runtime can hold does not build.
 template <std::size_t N>
-constexpr std::size_t ControlCount(const ControlDesc (&)[N]) {
+constexpr std::size_t ControlCount(const ControlDesc (&)[N]) noexcept {
     static_assert(N <= kMaxControls, "a window has more controls than the runtime holds (kMaxControls)");
     return N;
 }

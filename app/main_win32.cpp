@@ -16,6 +16,7 @@
 // it. Defined here, it takes the place of the library's: the program ends
 // the same way, by abort, without them.
 namespace __gnu_cxx {
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the library's own name, replaced on purpose
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 

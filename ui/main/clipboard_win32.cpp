@@ -77,7 +77,11 @@ bool PutClipboardText(const Text& text) {
         placed = SetClipboardData(CF_TEXT, textBlock) != nullptr;
         if (placed && SetClipboardData(CF_LOCALE, localeBlock) != nullptr) localeBlock = nullptr;
     }
+    // SetClipboardData takes a block only when it succeeds; cppcheck takes
+    // every call as handing it over.
+    // cppcheck-suppress doubleFree ; freed only where the clipboard refused it
     if (!placed) GlobalFree(textBlock);  // the clipboard took ownership only on success
+    // cppcheck-suppress doubleFree ; null once the clipboard took it
     if (localeBlock) GlobalFree(localeBlock);
     CloseClipboard();
     return placed;
