@@ -29,8 +29,9 @@ namespace {
 
 // The DLLs the tool's process loads by name after its start, as Wine's
 // +loaddll channel shows them: the tool's own requests for a screen reader
-// (oleacc, oleaut32) and what the platform's libraries load for it.
-const wchar_t* const kPlantedNames[] = {L"oleacc", L"oleaut32", L"uxtheme"};
+// (oleacc, oleaut32) and what the platform's libraries load for it (the
+// themes, and msimg32 for them).
+const wchar_t* const kPlantedNames[] = {L"oleacc", L"oleaut32", L"uxtheme", L"msimg32"};
 
 constexpr wchar_t kMarkFile[] = L"planted-ran.txt";
 
