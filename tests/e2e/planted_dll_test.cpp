@@ -34,6 +34,9 @@ namespace {
 const wchar_t* const kPlantedNames[] = {L"oleacc", L"oleaut32", L"uxtheme", L"msimg32"};
 
 constexpr wchar_t kMarkFile[] = L"planted-ran.txt";
+// The copy's name: Wine's overrides below are kept by it, and no other
+// test's tool has it.
+constexpr wchar_t kCopyName[] = L"velmaro-chat-downloaded.exe";
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
 
@@ -70,7 +73,7 @@ public:
         const std::wstring planted = FolderOf(ThisProgram()) + L"planted_dll.dll";
         ok_ = CreateDirectoryW(root_.c_str(), nullptr) && CreateDirectoryW(tool_.c_str(), nullptr) &&
               CreateDirectoryW(start_.c_str(), nullptr) &&
-              CopyFileW(ToolPath().c_str(), (tool_ + L"velmaro-chat.exe").c_str(), TRUE);
+              CopyFileW(ToolPath().c_str(), (tool_ + kCopyName).c_str(), TRUE);
         for (const std::wstring& folder : {tool_, start_})
             for (const wchar_t* name : kPlantedNames)
                 ok_ = ok_ && CopyFileW(planted.c_str(), (folder + name + L".dll").c_str(), TRUE);
@@ -91,7 +94,7 @@ public:
     PlantedFolders& operator=(const PlantedFolders&) = delete;
 
     bool ok() const { return ok_; }
-    std::wstring ToolExe() const { return tool_ + L"velmaro-chat.exe"; }
+    std::wstring ToolExe() const { return tool_ + kCopyName; }
     const std::wstring& ToolFolder() const { return tool_; }
     const std::wstring& StartFolder() const { return start_; }
 
@@ -100,26 +103,46 @@ private:
     bool ok_ = false;
 };
 
-// Starts the copy of the tool from the start folder, with Wine told to take
-// a native DLL first for every planted name; this program's own folder,
-// tool path and environment are as before once the tool has started.
+// Wine's own DLL overrides for the copy of the tool, by its file name: a
+// native DLL first for every planted name, as Windows takes one. (The
+// environment's WINEDLLOVERRIDES does not reach a process that another
+// Windows process starts.) Windows has no such key and ignores it.
+constexpr wchar_t kAppDefaults[] = L"Software\\Wine\\AppDefaults\\velmaro-chat-downloaded.exe";
+
+class NativeFirst {
+public:
+    NativeFirst() {
+        HKEY key = nullptr;
+        const std::wstring path = std::wstring(kAppDefaults) + L"\\DllOverrides";
+        ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                              nullptr) == ERROR_SUCCESS;
+        constexpr wchar_t kOrder[] = L"native,builtin";
+        for (const wchar_t* name : kPlantedNames)
+            ok_ = ok_ && RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder),
+                                        sizeof kOrder) == ERROR_SUCCESS;
+        if (key != nullptr) RegCloseKey(key);
+    }
+    ~NativeFirst() {
+        RegDeleteKeyW(HKEY_CURRENT_USER, (std::wstring(kAppDefaults) + L"\\DllOverrides").c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, kAppDefaults);
+    }
+    NativeFirst(const NativeFirst&) = delete;
+    NativeFirst& operator=(const NativeFirst&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+// Starts the copy of the tool from the start folder; this program's own
+// folder and tool path are as before once the tool has started.
 std::optional<Tool> LaunchPlanted(const PlantedFolders& folders) {
-    // Added to what the session already overrides, which stays in force.
-    wchar_t session[1024] = {};
-    const DWORD kept = GetEnvironmentVariableW(L"WINEDLLOVERRIDES", session, 1024);
-    const bool hadSession = kept > 0 && kept < 1024;
-    std::wstring overrides = hadSession ? std::wstring(session) + L";" : L"";
-    for (std::size_t i = 0; i < std::size(kPlantedNames); ++i)
-        overrides += (i == 0 ? L"" : L",") + std::wstring(kPlantedNames[i]);
-    overrides += L"=n,b";
     wchar_t previousFolder[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previousFolder);
     const std::wstring previousTool = ToolPath();
     SetToolPath(folders.ToolExe());
     SetCurrentDirectoryW(folders.StartFolder().c_str());
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides.c_str());
     std::optional<Tool> tool = Tool::Launch();
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", hadSession ? session : nullptr);
     SetCurrentDirectoryW(previousFolder);
     SetToolPath(previousTool);
     return tool;
@@ -148,36 +171,43 @@ void AskEveryControl(HWND window, const char* which) {
     }
 }
 
+// Uses the tool started beside the planted DLLs as a screen reader's user
+// does: every control read, a copy from each window.
+void UseAsAScreenReaderUserDoes(const PlantedFolders& folders) {
+    std::optional<Tool> tool = LaunchPlanted(folders);
+    ASSERT_TRUE(tool) << "the tool did not start beside the planted DLLs";
+    const MainControls c = FindMainControls(*tool);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    AskEveryControl(tool->Main(), "main window");
+
+    ASSERT_TRUE(SetText(c.input2, L"老婆"));
+    Click(c.generate);
+    ASSERT_TRUE(WaitUntil([&] { return !TextOf(c.output).empty(); }, 5s));
+    DWORD before = ClipboardSequence();
+    Click(c.copy);
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardSequence() != before; }, 5s)) << "the main window's copy";
+
+    const ExamplesWindow w = ClickExamples(*tool, c.examples);
+    ASSERT_NE(w.window, nullptr);
+    ASSERT_TRUE(Activate(w.window));
+    before = ClipboardSequence();
+    Click(w.button[0]);
+    const std::string expected = ExampleClipboardBytes(1);
+    EXPECT_EQ(WaitForClipboard(before, expected), expected) << "the examples window's copy";
+
+    AskEveryControl(w.window, "examples window");
+    ExpectOwnNames(c, w);
+    EXPECT_TRUE(CloseAndWait(w.window));
+    EXPECT_TRUE(tool->Running());
+}  // the tool is closed here, so that whatever it loads on its way out counts too
+
 TEST(PlantedDll, NoneRunsInTheToolAndTheNamesAreStillRead) {
     PlantedFolders folders;
     ASSERT_TRUE(folders.ok()) << "the folders for the planted DLL could not be made";
-    {
-        std::optional<Tool> tool = LaunchPlanted(folders);
-        ASSERT_TRUE(tool) << "the tool did not start beside the planted DLLs";
-        const MainControls c = FindMainControls(*tool);
-        ASSERT_FALSE(testing::Test::HasFailure());
-
-        ASSERT_TRUE(SetText(c.input2, L"老婆"));
-        Click(c.generate);
-        ASSERT_TRUE(WaitUntil([&] { return !TextOf(c.output).empty(); }, 5s));
-        DWORD before = ClipboardSequence();
-        Click(c.copy);
-        EXPECT_TRUE(WaitUntil([&] { return ClipboardSequence() != before; }, 5s)) << "the main window's copy";
-
-        const ExamplesWindow w = ClickExamples(*tool, c.examples);
-        ASSERT_NE(w.window, nullptr);
-        ASSERT_TRUE(Activate(w.window));
-        before = ClipboardSequence();
-        Click(w.button[0]);
-        const std::string expected = ExampleClipboardBytes(1);
-        EXPECT_EQ(WaitForClipboard(before, expected), expected) << "the examples window's copy";
-
-        AskEveryControl(tool->Main(), "main window");
-        AskEveryControl(w.window, "examples window");
-        ExpectOwnNames(c, w);
-        EXPECT_TRUE(CloseAndWait(w.window));
-        EXPECT_TRUE(tool->Running());
-    }  // the tool is closed here, so that whatever it loads on its way out is seen too
+    const NativeFirst overrides;
+    ASSERT_TRUE(overrides.ok()) << "Wine's DLL overrides could not be set";
+    UseAsAScreenReaderUserDoes(folders);
+    // Whatever went wrong above, a mark is what this test is about.
     for (const std::wstring& folder : {folders.ToolFolder(), folders.StartFolder()}) {
         const std::optional<std::string> mark = MarkIn(folder);
         EXPECT_FALSE(mark) << "a planted DLL ran (its path, then the program it ran in):\n" << mark.value_or("");
