@@ -17,6 +17,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +49,7 @@ std::wstring ThisProgram() {
 }
 
 // What a mark file holds, as UTF-8; nothing when there is no mark.
-std::optional<std::string> MarkIn(const std::wstring& folder) {
+std::optional<std::string> MarkFile(const std::wstring& folder) {
     HANDLE file = CreateFileW((folder + kMarkFile).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -57,6 +59,33 @@ std::optional<std::string> MarkIn(const std::wstring& folder) {
     CloseHandle(file);
     text.resize(read);
     return text;
+}
+
+// The marks in a folder that count: each mark is three lines (the DLL, the
+// program, whether the program's folder was still searched). Wine's own
+// comctl32 loads uxtheme by name as it is attached, before the tool's first
+// line, where no code of the tool can come first: a load of Wine's, not of
+// the tool's, left out under Wine (one in a process whose search still
+// reached the program's folder; after the tool's first line it does not).
+std::string CountedMarksIn(const std::wstring& folder) {
+    const std::optional<std::string> text = MarkFile(folder);
+    if (!text) return {};
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text->size();) {
+        const std::size_t end = std::min(text->find('\n', at), text->size());
+        lines.push_back(text->substr(at, end - at));
+        at = end + 1;
+    }
+    std::string counted;
+    for (std::size_t i = 0; i < lines.size(); i += 3) {
+        const std::string dll = lines[i];
+        const std::string program = i + 1 < lines.size() ? lines[i + 1] : "";
+        const std::string searched = i + 2 < lines.size() ? lines[i + 2] : "";
+        const bool winesOwn = WineMajor() > 0 && dll.size() >= 12 &&
+                              _stricmp(dll.c_str() + dll.size() - 12, "\\uxtheme.dll") == 0 && searched == "searched";
+        if (!winesOwn) counted += dll + " in " + program + " (its folder " + searched + ")\n";
+    }
+    return counted;
 }
 
 // Two new folders under %TEMP%: one holding a copy of the tool, one to
@@ -71,14 +100,26 @@ public:
         tool_ = root_ + L"Downloads\\";
         start_ = root_ + L"start\\";
         const std::wstring planted = FolderOf(ThisProgram()) + L"planted_dll.dll";
+        Remove();  // what a run cut short left, in a prefix that reuses process ids
         ok_ = CreateDirectoryW(root_.c_str(), nullptr) && CreateDirectoryW(tool_.c_str(), nullptr) &&
               CreateDirectoryW(start_.c_str(), nullptr) &&
               CopyFileW(ToolPath().c_str(), (tool_ + kCopyName).c_str(), TRUE);
         for (const std::wstring& folder : {tool_, start_})
             for (const wchar_t* name : kPlantedNames)
                 ok_ = ok_ && CopyFileW(planted.c_str(), (folder + name + L".dll").c_str(), TRUE);
+        ok_ = ok_ && CopyFileW(planted.c_str(), (tool_ + L"planted-probe.dll").c_str(), TRUE);
     }
-    ~PlantedFolders() {
+    ~PlantedFolders() { Remove(); }
+    PlantedFolders(const PlantedFolders&) = delete;
+    PlantedFolders& operator=(const PlantedFolders&) = delete;
+
+    bool ok() const { return ok_; }
+    std::wstring ToolExe() const { return tool_ + kCopyName; }
+    const std::wstring& ToolFolder() const { return tool_; }
+    const std::wstring& StartFolder() const { return start_; }
+
+private:
+    void Remove() const {
         for (const std::wstring& folder : {tool_, start_}) {
             WIN32_FIND_DATAW found;
             HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
@@ -90,15 +131,7 @@ public:
         }
         RemoveDirectoryW(root_.c_str());
     }
-    PlantedFolders(const PlantedFolders&) = delete;
-    PlantedFolders& operator=(const PlantedFolders&) = delete;
 
-    bool ok() const { return ok_; }
-    std::wstring ToolExe() const { return tool_ + kCopyName; }
-    const std::wstring& ToolFolder() const { return tool_; }
-    const std::wstring& StartFolder() const { return start_; }
-
-private:
     std::wstring root_, tool_, start_;
     bool ok_ = false;
 };
@@ -208,10 +241,8 @@ TEST(PlantedDll, NoneRunsInTheToolAndTheNamesAreStillRead) {
     ASSERT_TRUE(overrides.ok()) << "Wine's DLL overrides could not be set";
     UseAsAScreenReaderUserDoes(folders);
     // Whatever went wrong above, a mark is what this test is about.
-    for (const std::wstring& folder : {folders.ToolFolder(), folders.StartFolder()}) {
-        const std::optional<std::string> mark = MarkIn(folder);
-        EXPECT_FALSE(mark) << "a planted DLL ran (its path, then the program it ran in):\n" << mark.value_or("");
-    }
+    for (const std::wstring& folder : {folders.ToolFolder(), folders.StartFolder()})
+        EXPECT_EQ(CountedMarksIn(folder), "") << "a planted DLL ran";
 }
 
 }  // namespace
