@@ -64,9 +64,11 @@ std::optional<std::string> MarkFile(const std::wstring& folder) {
 // The marks in a folder that count: each mark is three lines (the DLL, the
 // program, whether the program's folder was still searched). Wine's own
 // comctl32 loads uxtheme by name as it is attached, before the tool's first
-// line, where no code of the tool can come first: a load of Wine's, not of
-// the tool's, left out under Wine (one in a process whose search still
-// reached the program's folder; after the tool's first line it does not).
+// line, where no code of the tool can come first: that first uxtheme mark,
+// made while the program's folder was still searched, is Wine's and not
+// the tool's, and is left out under Wine. Any later one counts: Wine's
+// delay-loaded imports do not follow the default DLL directories, and a
+// probe from inside such a load is no witness, so the count decides.
 std::string CountedMarksIn(const std::wstring& folder) {
     const std::optional<std::string> text = MarkFile(folder);
     if (!text) return {};
@@ -77,13 +79,18 @@ std::string CountedMarksIn(const std::wstring& folder) {
         at = end + 1;
     }
     std::string counted;
+    bool winesLeftOut = false;
     for (std::size_t i = 0; i < lines.size(); i += 3) {
         const std::string dll = lines[i];
         const std::string program = i + 1 < lines.size() ? lines[i + 1] : "";
         const std::string searched = i + 2 < lines.size() ? lines[i + 2] : "";
-        const bool winesOwn = WineMajor() > 0 && dll.size() >= 12 &&
-                              _stricmp(dll.c_str() + dll.size() - 12, "\\uxtheme.dll") == 0 && searched == "searched";
-        if (!winesOwn) counted += dll + " in " + program + " (its folder " + searched + ")\n";
+        const bool uxtheme =
+            dll.size() >= 12 && _stricmp(dll.c_str() + dll.size() - 12, "\\uxtheme.dll") == 0;
+        if (WineMajor() > 0 && uxtheme && searched == "searched" && !winesLeftOut) {
+            winesLeftOut = true;
+            continue;
+        }
+        counted += dll + " in " + program + " (its folder " + searched + ")\n";
     }
     return counted;
 }
