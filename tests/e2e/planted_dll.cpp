@@ -5,8 +5,8 @@
 // appending three lines to planted-ran.txt in its own folder: the DLL's own
 // path, the program it ran in, and whether that process still looked for
 // DLLs loaded by name in the program's folder (the test puts a
-// planted-probe.dll there and this DLL looks for it), which tells a load
-// before the tool's first line from one after it restricted the search.
+// planted-probe.dll there and this DLL looks for it): a load before the
+// tool's first line always says "searched".
 #include <windows.h>
 
 namespace {
