@@ -5,8 +5,9 @@
 // answers WM_GETOBJECT with a small object of ours that says those two
 // itself and hands every other call to the standard one.
 //
-// oleacc.dll and oleaut32.dll are loaded on the first request: a tool that
-// no screen reader asks pays nothing for them at start.
+// oleacc.dll and oleaut32.dll are loaded on the first request, from the
+// system folder only: a tool that no screen reader asks pays nothing for
+// them at start, and one beside the .exe never runs.
 #include "app/accessible_win32.h"
 
 #include <commctrl.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "app/gbk_win32.h"
+#include "app/system_library_win32.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ void Find(HMODULE module, const char* name, Fn* out) {
 const AccessibilityApi& Api() {
     static const AccessibilityApi api = [] {
         AccessibilityApi a;
-        HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
-        HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+        HMODULE oleacc = LoadSystemLibrary(L"oleacc.dll");
+        HMODULE oleaut = LoadSystemLibrary(L"oleaut32.dll");
         Find(oleacc, "CreateStdAccessibleObject", &a.createStandard);
         Find(oleacc, "LresultFromObject", &a.resultFromObject);
         Find(oleaut, "SysAllocString", &a.allocString);

@@ -9,6 +9,7 @@
 #include "app/gbk_win32.h"
 #include "app/runtime_win32.h"
 #include "app/shell.h"
+#include "app/system_library_win32.h"
 
 // What runs when an exception escapes: libstdc++'s default handler prints
 // the exception's demangled type to standard error, which a GUI program does
@@ -74,6 +75,8 @@ const StartupOps kStartupOps = {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
+    // Before anything can load a DLL by name for us.
+    KeepDllSearchToSystemFolder();
     instance = inst;
     return RunApplication(kStartupOps);
 }

@@ -5,28 +5,9 @@
 # sizes are written for the older, thinner frame. A toolchain or flag change
 # that moved the version would clip the windows without a word: fail here.
 
-function(read_le file offset bytes out)
-  file(READ "${file}" hex OFFSET ${offset} LIMIT ${bytes} HEX)
-  string(LENGTH "${hex}" length)
-  math(EXPR want "${bytes} * 2")
-  if(NOT length EQUAL want)
-    message(FATAL_ERROR "${file}: too short to be a PE file")
-  endif()
-  set(value 0)
-  math(EXPR last "${bytes} - 1")
-  foreach(i RANGE ${last} 0 -1)  # little-endian: the last byte is the highest
-    math(EXPR at "${i} * 2")
-    string(SUBSTRING "${hex}" ${at} 2 byte)
-    math(EXPR value "${value} * 256 + 0x${byte}")
-  endforeach()
-  set(${out} ${value} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/pe-file.cmake)
 
-read_le("${EXE}" 60 4 pe)  # e_lfanew
-file(READ "${EXE}" signature OFFSET ${pe} LIMIT 4 HEX)
-if(NOT signature STREQUAL "50450000")
-  message(FATAL_ERROR "${EXE}: no PE signature")
-endif()
+pe_header("${EXE}" pe)
 # The optional header follows the 4-byte signature and the 20-byte file
 # header; the subsystem version sits at the same place in PE32 and PE32+.
 math(EXPR optional "${pe} + 24")
