@@ -190,26 +190,28 @@ inside() {  # inside make | inside run COMMAND [ARGS...]
 # namespace's to unshare's: kill -9 of this script ends all that runs in
 # there, and its mounts (and what root_enter registered) with it.
 in_namespaces() {
-  local -a net=() user=()
+  local -a net=()
   if [ "$1" = --net ]; then net=(--net); shift; fi
-  [ "$root_userns" = yes ] && user=(--user)
+  local -a enter=(setpriv --pdeathsig KILL -- unshare --mount --propagation private --pid --fork --kill-child "${net[@]}")
+  if [ "$root_userns" != yes ]; then
+    "${enter[@]}" -- "$self" --inside-namespace "$@"
+    return
+  fi
+  # In the background, so as to map the ids of its user namespace from here.
   # A background job's input would be /dev/null: hand ours on.
   exec 8<&0
-  setpriv --pdeathsig KILL -- unshare "${user[@]}" --mount --propagation private --pid --fork --kill-child \
-    "${net[@]}" -- "$self" --inside-namespace "$@" <&8 8<&- &
+  "${enter[@]}" --user -- "$self" --inside-namespace "$@" <&8 8<&- &
   local ns=$! outer
   exec 8<&-
-  if [ "$root_userns" = yes ]; then
-    # The machine's ids, one to one, once unshare is in its user namespace; as
-    # root out here we may write any map (util-linux's own wants newuidmap).
-    outer=$(readlink /proc/self/ns/user)
-    while [ "$(readlink "/proc/$ns/ns/user" 2>/dev/null)" = "$outer" ]; do sleep 0.01; done
-    if ! { echo '0 0 65536' >"/proc/$ns/uid_map" && echo '0 0 65536' >"/proc/$ns/gid_map"; } 2>/dev/null; then
-      kill -KILL $ns 2>/dev/null
-      wait $ns 2>/dev/null
-      echo "$me: could not map the ids of the user namespace" >&2
-      return 1
-    fi
+  # The machine's ids, one to one, once unshare is in its user namespace; as
+  # root out here we may write any map (util-linux's own wants newuidmap).
+  outer=$(readlink /proc/self/ns/user)
+  while [ "$(readlink "/proc/$ns/ns/user" 2>/dev/null)" = "$outer" ]; do sleep 0.01; done
+  if ! { echo '0 0 65536' >"/proc/$ns/uid_map" && echo '0 0 65536' >"/proc/$ns/gid_map"; } 2>/dev/null; then
+    kill -KILL $ns 2>/dev/null
+    wait $ns 2>/dev/null
+    echo "$me: could not map the ids of the user namespace" >&2
+    return 1
   fi
   local status=0
   wait $ns || status=$?
