@@ -4,8 +4,9 @@
 # the mounts a chroot needs, the package source, the stamp, lock and log,
 # running a command inside, and the clean-up and its check. Sourced, not run.
 #
-# The script that sources it sets, then calls root_main "$@":
-#   me                 its name; the root is build/$me-root
+# The script sets me (its name; the root is build/$me-root), sources this
+# file, which gives the rest their defaults, sets them, then calls
+# root_main "$@":
 #   release suite      "Debian 13" and trixie, say
 #   packages recipe    what is installed, and the stamp's text (a root whose
 #                      stamp says otherwise is made again)
@@ -41,6 +42,8 @@ checkout=$(cd "$(dirname "$0")/.." && pwd)
 dir=$checkout/build/$me-root
 stamp=$dir/.velmaro-root-complete
 log=$dir.log
+# Ties a run to its caller (VELMARO_WINE10_TIED, say): see outside.
+tied=VELMARO_${me^^}_TIED
 added_architectures=()
 run_env=()
 root_userns=no
@@ -278,6 +281,3 @@ root_main() {
   esac
   outside "$@"
 }
-
-# The variable that ties a run to its caller (VELMARO_WINE10_TIED, say).
-tied=VELMARO_${me^^}_TIED
