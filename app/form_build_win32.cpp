@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "app/accessible_win32.h"
+#include "app/callback_win32.h"
 #include "app/contrast_win32.h"
 #include "app/controls/picture_button_win32.h"
 #include "app/dpi.h"
@@ -208,7 +209,7 @@ bool RegisterFormClass(HINSTANCE inst) {
     ReadContrastTheme();
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = FormProc;
+    wc.lpfnWndProc = GuardedWindowProc<FormProc>;
     wc.hInstance = inst;
     // No class icons: each window sets its own for its DPI (SetIcons).
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW

@@ -30,8 +30,9 @@ inline int IndexOf(const FormWindow& f, HWND control) {
     return -1;
 }
 
-// Every form window's messages (form_messages_win32.cpp).
-LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Every form window's messages (form_messages_win32.cpp), registered
+// through GuardedWindowProc.
+LRESULT FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // A window laid out at its scale, when it is built and again when its scale
 // changes: the controls' font, the outer size that gives the controls their
