@@ -13,8 +13,10 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <new>
 #include <string>
 
+#include "app/callback_win32.h"
 #include "app/gbk_win32.h"
 #include "app/system_library_win32.h"
 
@@ -76,8 +78,8 @@ public:
         control_ = nullptr;
     }
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+private:
+    HRESULT Query(REFIID iid, void** out) {
         if (out == nullptr) return E_POINTER;
         if (IsEqualIID(iid, kIUnknown) || IsEqualIID(iid, kIDispatch) || IsEqualIID(iid, kIAccessible)) {
             *out = static_cast<IAccessible*>(this);
@@ -90,119 +92,28 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return ULONG(left);
-    }
 
-    // IOleWindow: how a client finds the window behind the object.
-    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
+    HRESULT WindowOf(HWND* out) const {
         if (out == nullptr) return E_POINTER;
         *out = control_;
         return control_ != nullptr ? S_OK : RPC_E_DISCONNECTED;
     }
-    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-    // What this object says itself.
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
-        return SayOwn<&IAccessible::get_accName>(desc_->accName, child, out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
-        return SayOwn<&IAccessible::get_accDescription>(desc_->accDescription, child, out);
-    }
-
-    // IDispatch and the rest of IAccessible: the platform's own answers.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        return Forward<&IDispatch::GetTypeInfoCount>(n);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
-        return Forward<&IDispatch::GetTypeInfo>(i, lcid, info);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
-        return Forward<&IDispatch::GetIDsOfNames>(iid, names, n, lcid, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                     EXCEPINFO* error, UINT* badArg) override {
-        return Forward<&IDispatch::Invoke>(id, iid, lcid, flags, params, result, error, badArg);
-    }
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
-        return Forward<&IAccessible::get_accParent>(out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* out) override {
-        return Forward<&IAccessible::get_accChildCount>(out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
-        return Forward<&IAccessible::get_accChild>(child, out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
-        return Forward<&IAccessible::get_accValue>(child, out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
-        return Forward<&IAccessible::get_accRole>(child, out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
-        return Forward<&IAccessible::get_accState>(child, out);
-    }
-    // UI Automation, which Narrator reads through, takes its help text from
-    // here and has nothing for the description: the hint is served as both.
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
-        return SayOwn<&IAccessible::get_accHelp>(desc_->accDescription, child, out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
-        return Forward<&IAccessible::get_accHelpTopic>(file, child, topic);
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
-        return Forward<&IAccessible::get_accKeyboardShortcut>(child, out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
-        return Forward<&IAccessible::get_accFocus>(out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
-        return Forward<&IAccessible::get_accSelection>(out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
-        return Forward<&IAccessible::get_accDefaultAction>(child, out);
-    }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        return Forward<&IAccessible::accSelect>(flags, child);
-    }
-    HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {
-        return Forward<&IAccessible::accLocation>(x, y, w, h, child);
-    }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG dir, VARIANT start, VARIANT* out) override {
-        return Forward<&IAccessible::accNavigate>(dir, start, out);
-    }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override {
-        return Forward<&IAccessible::accHitTest>(x, y, out);
-    }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return Forward<&IAccessible::accDoDefaultAction>(child);
-    }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-        return Forward<&IAccessible::put_accName>(child, name);
-    }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        return Forward<&IAccessible::put_accValue>(child, value);
-    }
-
-private:
-    ~NamedAccessible() = default;  // only through Release
-
-    // A call handed on to the platform's object, or an error once the
+    // A call to hand on to the platform's object, or an error once the
     // control is gone.
     template <auto Method, typename... Args>
-    HRESULT Forward(Args&... args) {
-        return standard_ != nullptr ? (standard_->*Method)(args...) : RPC_E_DISCONNECTED;
+    auto Forward(Args&... args) {
+        return [this, &args...] { return standard_ != nullptr ? (standard_->*Method)(args...) : RPC_E_DISCONNECTED; };
     }
 
     // The text of the description table for the object itself, where it has
     // one; else what the platform says.
     template <auto Method>
-    HRESULT SayOwn(const char* text, VARIANT child, BSTR* out) {
-        if (standard_ != nullptr && IsSelf(child) && *text != '\0') return Say(text, out);
-        return Forward<Method>(child, out);
+    auto SayOwn(const char* text, VARIANT& child, BSTR* out) {
+        return [this, text, &child, out] {
+            if (standard_ != nullptr && IsSelf(child) && *text != '\0') return Say(text, out);
+            return Forward<Method>(child, out)();
+        };
     }
 
     static HRESULT Say(const char* text, BSTR* out) {
@@ -211,6 +122,117 @@ private:
         *out = Api().allocString(Wide(text).c_str());
         return *out != nullptr ? S_OK : E_OUTOFMEMORY;
     }
+
+public:
+    // Every method answers through Answer: whatever its work throws (a
+    // conversion out of memory) comes back as E_OUTOFMEMORY with the
+    // out-parameters cleared, never as an exception to the screen reader.
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        return Answer([&] { return Query(iid, out); }, out);
+    }
+    // Only counting, which cannot throw.
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ULONG(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() noexcept override {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return ULONG(left);
+    }
+
+    // IOleWindow: how a client finds the window behind the object.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
+        return Answer([&] { return WindowOf(out); }, out);
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override {
+        return Answer([] { return E_NOTIMPL; });
+    }
+
+    // What this object says itself.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+        return Answer(SayOwn<&IAccessible::get_accName>(desc_->accName, child, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
+        return Answer(SayOwn<&IAccessible::get_accDescription>(desc_->accDescription, child, out), out);
+    }
+
+    // IDispatch and the rest of IAccessible: the platform's own answers.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        return Answer(Forward<&IDispatch::GetTypeInfoCount>(n), n);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
+        return Answer(Forward<&IDispatch::GetTypeInfo>(i, lcid, info), info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
+        return Answer(Forward<&IDispatch::GetIDsOfNames>(iid, names, n, lcid, ids), ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* error, UINT* badArg) override {
+        return Answer(Forward<&IDispatch::Invoke>(id, iid, lcid, flags, params, result, error, badArg), result, error,
+                      badArg);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
+        return Answer(Forward<&IAccessible::get_accParent>(out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* out) override {
+        return Answer(Forward<&IAccessible::get_accChildCount>(out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        return Answer(Forward<&IAccessible::get_accChild>(child, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
+        return Answer(Forward<&IAccessible::get_accValue>(child, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
+        return Answer(Forward<&IAccessible::get_accRole>(child, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
+        return Answer(Forward<&IAccessible::get_accState>(child, out), out);
+    }
+    // UI Automation, which Narrator reads through, takes its help text from
+    // here and has nothing for the description: the hint is served as both.
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
+        return Answer(SayOwn<&IAccessible::get_accHelp>(desc_->accDescription, child, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+        return Answer(Forward<&IAccessible::get_accHelpTopic>(file, child, topic), file, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+        return Answer(Forward<&IAccessible::get_accKeyboardShortcut>(child, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
+        return Answer(Forward<&IAccessible::get_accFocus>(out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
+        return Answer(Forward<&IAccessible::get_accSelection>(out), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+        return Answer(Forward<&IAccessible::get_accDefaultAction>(child, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+        return Answer(Forward<&IAccessible::accSelect>(flags, child));
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {
+        return Answer(Forward<&IAccessible::accLocation>(x, y, w, h, child), x, y, w, h);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG dir, VARIANT start, VARIANT* out) override {
+        return Answer(Forward<&IAccessible::accNavigate>(dir, start, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override {
+        return Answer(Forward<&IAccessible::accHitTest>(x, y, out), out);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        return Answer(Forward<&IAccessible::accDoDefaultAction>(child));
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+        return Answer(Forward<&IAccessible::put_accName>(child, name));
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return Answer(Forward<&IAccessible::put_accValue>(child, value));
+    }
+
+private:
+    ~NamedAccessible() = default;  // only through Release
 
     LONG refs_ = 1;
     HWND control_;
@@ -232,12 +254,17 @@ LRESULT Serve(HWND control, Served& s, WPARAM wParam, LPARAM lParam) {
         if (FAILED(api.createStandard(control, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&standard))) ||
             standard == nullptr)
             return DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
-        s.object = new NamedAccessible(control, standard, *s.desc);
+        // Out of memory for ours: the platform's object answers alone.
+        s.object = new (std::nothrow) NamedAccessible(control, standard, *s.desc);
+        if (s.object == nullptr) {
+            standard->Release();
+            return DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
+        }
     }
     return api.resultFromObject(kIAccessible, wParam, static_cast<IAccessible*>(s.object));
 }
 
-LRESULT CALLBACK AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
+LRESULT AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
     auto* s = reinterpret_cast<Served*>(ref);
     switch (msg) {
         case WM_GETOBJECT:
@@ -245,7 +272,7 @@ LRESULT CALLBACK AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, 
             if (LONG(DWORD(lParam)) == OBJID_CLIENT) return Serve(h, *s, wParam, lParam);
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(h, AccessibleProc, kSubclassId);
+            RemoveWindowSubclass(h, GuardedSubclassProc<AccessibleProc>, kSubclassId);
             if (s->object != nullptr) {
                 s->object->Disconnect();
                 s->object->Release();
@@ -261,7 +288,8 @@ LRESULT CALLBACK AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, 
 bool ServeAccessibleText(HWND control, const ControlDesc& c) {
     if (*c.accName == '\0' && *c.accDescription == '\0') return true;  // the platform's own object will do
     auto* s = new Served{&c};
-    if (SetWindowSubclass(control, AccessibleProc, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) return true;
+    if (SetWindowSubclass(control, GuardedSubclassProc<AccessibleProc>, kSubclassId, reinterpret_cast<DWORD_PTR>(s)))
+        return true;
     delete s;
     return false;
 }

@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "app/callback_win32.h"
+
 namespace {
 
 // The width of the box's own sunken edge, as the edit measured it in its
@@ -74,7 +76,7 @@ LRESULT HitTest(HWND edit, LRESULT byDefault, POINT screen) {
     return byDefault != HTCLIENT && PtInRect(&inner, screen) ? HTCLIENT : byDefault;
 }
 
-LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+LRESULT EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     switch (msg) {
         case WM_NCCALCSIZE: {
             RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
@@ -101,7 +103,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_P
         }
         case WM_NCDESTROY:
             RemovePropW(h, kEdgeProp);
-            RemoveWindowSubclass(h, EditProc, id);
+            RemoveWindowSubclass(h, GuardedSubclassProc<EditProc>, id);
             break;
     }
     return DefSubclassProc(h, msg, wParam, lParam);
@@ -110,7 +112,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_P
 }  // namespace
 
 void CentreEditLine(HWND edit) {
-    SetWindowSubclass(edit, EditProc, 1, 0);
+    SetWindowSubclass(edit, GuardedSubclassProc<EditProc>, 1, 0);
     SetWindowPos(edit, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -20,11 +20,26 @@ struct FormWindow {
     HICON icons[2] = {};       // title bar (small) and taskbar (big) at that scale; ours to destroy
 };
 
-// The open window with this handle, or null (not one of ours or closed).
-FormWindow* FormOf(HWND hwnd);
 FormWindow& Form(WindowId w);
+
 // Index of a control in its window's stored order, or -1.
-int IndexOf(const FormWindow& f, HWND control);
+inline int IndexOf(const FormWindow& f, HWND control) {
+    if (control == nullptr) return -1;
+    for (std::size_t i = 0; i < f.desc->count; ++i)
+        if (f.controls[i] == control) return int(i);
+    return -1;
+}
+
+// Every form window's messages (form_messages_win32.cpp), registered
+// through GuardedWindowProc.
+LRESULT FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// A window laid out at its scale, when it is built and again when its scale
+// changes: the controls' font, the outer size that gives the controls their
+// room (centred on the primary screen if asked), and the icons.
+HFONT FontOf(const FormWindow& f);
+void FitClientArea(const FormWindow& f, bool centre);
+void SetIcons(FormWindow& f);
 
 // Focus: the first control of the Tab order, and moving along it.
 HWND FirstTabStop(const FormWindow& f);
@@ -34,8 +49,9 @@ HWND FirstTabStop(const FormWindow& f);
 void GiveFocus(FormWindow& f, HWND target);
 void SelectOption(FormWindow& f, std::size_t index);
 
-// Keyboard rules of every form window; true when the message was consumed.
-bool HandleFormKeyboard(const MSG& msg);
+// Keyboard rules of every form window, for a key-down or character message
+// of one of its controls; true when the message was consumed.
+bool HandleFormKeyboard(FormWindow& f, const MSG& msg);
 
 // Edit boxes keep their one text line centred vertically.
 void CentreEditLine(HWND edit);

@@ -81,29 +81,26 @@ void SelectOption(FormWindow& f, std::size_t index) {
             SendMessageW(f.controls[i], BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-bool HandleFormKeyboard(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
-    FormWindow* f = FormOf(GetAncestor(msg.hwnd, GA_ROOT));
-    if (f == nullptr) return false;
+bool HandleFormKeyboard(FormWindow& f, const MSG& msg) {
     if (msg.message == WM_CHAR)  // their key-downs were handled; keep the edit boxes from beeping
         return msg.wParam == L'\t' || msg.wParam == L'\r' || msg.wParam == L'\n' || msg.wParam == 0x1B;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg.wParam) {
         case VK_TAB:
             if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-            MoveFocus(*f, NextTabStop(*f, GetFocus(), shift ? -1 : 1));
+            MoveFocus(f, NextTabStop(f, GetFocus(), shift ? -1 : 1));
             return true;
         case VK_ESCAPE:
-            PostMessageW(f->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // as the close button does
+            PostMessageW(f.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // as the close button does
             return true;
         case VK_RETURN:
             return true;  // no default button: Enter presses nothing
         case VK_RIGHT:
         case VK_DOWN:
-            return MoveAmongOptions(*f, GetFocus(), 1);
+            return MoveAmongOptions(f, GetFocus(), 1);
         case VK_LEFT:
         case VK_UP:
-            return MoveAmongOptions(*f, GetFocus(), -1);
+            return MoveAmongOptions(f, GetFocus(), -1);
     }
     return false;
 }

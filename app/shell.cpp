@@ -27,8 +27,27 @@ void DoNothing() {}
 void ResetShell() { shell = ShellState{}; }
 
 bool EventsHeld() { return shell.holdCount > 0; }
-void HoldEvents() { ++shell.holdCount; }
-void ReleaseEvents() { --shell.holdCount; }
+EventHold::EventHold() { ++shell.holdCount; }
+EventHold::~EventHold() { --shell.holdCount; }
+
+namespace {
+
+// The end of the program, or a fatal error: no handler runs any more.
+void HoldEventsForGood() { ++shell.holdCount; }
+
+// The window and its controls, hidden, with events held; false at the first
+// step that fails.
+bool Build(const BuildOps& ops, const WindowDesc& desc) {
+    const EventHold hold;
+    if (!ops.createWindow(desc)) return false;
+    for (std::size_t i = 0; i < desc.count; ++i)
+        if (!ops.createControl(desc, i)) return false;
+    for (std::size_t i = 0; i < desc.count; ++i)
+        if (desc.controls[i].kind != Kind::Timer) ops.showControl(desc, i);
+    return true;
+}
+
+}  // namespace
 
 void Deliver(Handler handler) {
     if (EventsHeld() || handler == nullptr) return;
@@ -71,13 +90,19 @@ bool LoadWindowWith(const BuildOps& ops, WindowId w) {
         return true;
     }
     const WindowDesc& desc = DescriptionOf(w);
-    HoldEvents();
-    bool built = ops.createWindow(desc);
-    for (std::size_t i = 0; built && i < desc.count; ++i) built = ops.createControl(desc, i);
-    if (built)
-        for (std::size_t i = 0; i < desc.count; ++i)
-            if (desc.controls[i].kind != Kind::Timer) ops.showControl(desc, i);
-    ReleaseEvents();
+    bool built = false;
+    // A caption's conversion or a control's state can ask for more memory
+    // than there is, most of all after a huge paste: the build has failed,
+    // as when a step answers false. Anything else is a fault, passed on
+    // once what was made of the window is gone.
+    try {
+        built = Build(ops, desc);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    } catch (...) {
+        ops.destroyWindow(w);
+        throw;
+    }
     if (!built) {
         ops.destroyWindow(w);
         return false;
@@ -94,7 +119,7 @@ Text FatalErrorText(const char* message) {
 }
 
 int FatalError(const StartupOps& ops, const char* message) {
-    HoldEvents();  // for good: no handler runs while the box is up, or after
+    HoldEventsForGood();  // no handler runs while the box is up, or after
     ops.showFatalBox(FatalErrorText(message));
     shell.endRoutines.clear();
     ops.releaseRuntime();
@@ -109,7 +134,7 @@ int RunApplication(const StartupOps& ops) {
     if (!LoadWindow(WindowId::Main)) return FatalError(ops, kMessageStartWindow);
     shell.loopStarted = true;
     const int code = AnyWindowOpen() ? ops.runLoop() : 0;
-    HoldEvents();  // for good
+    HoldEventsForGood();
     for (Handler r : shell.endRoutines) r();
     shell.endRoutines.clear();
     ops.releaseRuntime();

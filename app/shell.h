@@ -31,13 +31,23 @@ struct BuildOps {
 int RunApplication(const StartupOps& ops);
 
 // Load window: restores or activates an open window, builds a closed one.
+// A build that fails, by a step that answers false or by running out of
+// memory, leaves nothing of the window and answers false.
 bool LoadWindowWith(const BuildOps& ops, WindowId w);
 
 // Event delivery: runs the handler unless events are held.
 void Deliver(Handler handler);
 bool EventsHeld();
-void HoldEvents();
-void ReleaseEvents();
+
+// Events held for as long as it lives: whatever way a build ends, by a
+// failed step or by a throw, events flow again after it.
+class EventHold {
+public:
+    EventHold();
+    ~EventHold();
+    EventHold(const EventHold&) = delete;
+    EventHold& operator=(const EventHold&) = delete;
+};
 
 void RegisterEndRoutine(Handler routine);
 

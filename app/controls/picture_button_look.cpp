@@ -70,12 +70,14 @@ void DrawPictureOpaque(const PngImage& picture, Colour transparent, std::uint32_
                                               (transparent >> 16) & 0xFF);
     const int x0 = std::max(0, -left), x1 = std::min(pw, dw - left);
     const int y0 = std::max(0, -top), y1 = std::min(ph, dh - top);
+    // Indexed from the start of the target: a picture that begins left of
+    // it must not make a pointer before the array, even one never read.
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* src = rgba + (std::size_t(y) * pw + x0) * 4;
-        std::uint32_t* dst = dib + std::size_t(y + top) * dw + left;
+        const std::size_t row = std::size_t(y + top) * std::size_t(dw);
         for (int x = x0; x < x1; ++x, src += 4) {
             const std::uint32_t p = DibPixel(src[0], src[1], src[2]);
-            if (p != skip) dst[x] = p;
+            if (p != skip) dib[row + std::size_t(x + left)] = p;
         }
     }
 }

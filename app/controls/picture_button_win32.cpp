@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/callback_win32.h"
 #include "app/contrast_win32.h"
 #include "app/controls/picture_button.h"
 #include "app/controls/picture_button_look.h"
@@ -40,7 +41,7 @@ void TakePicture(ButtonState* s) {
     s->picture = SharedPicture(s->settings.PicOut, s->dpi, s->settings.TransColorOut);
 }
 
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
     switch (msg) {
         case WM_LBUTTONDBLCLK:
             // An owner-drawn BUTTON turns the second click of a double click
@@ -54,7 +55,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
             break;
         case WM_NCDESTROY:
             RemovePropW(hwnd, kStateProp);
-            RemoveWindowSubclass(hwnd, ButtonProc, kSubclassId);
+            RemoveWindowSubclass(hwnd, GuardedSubclassProc<ButtonProc>, kSubclassId);
             Release(reinterpret_cast<ButtonState*>(ref));
             break;
     }
@@ -211,6 +212,22 @@ void Paint(HDC dc, std::uint32_t* pixels, int w, int h, HWND button, const Butto
     }
 }
 
+// The off-screen bitmap and its DC, given back however the paint ends (the
+// caption's text can run out of memory half-way).
+struct OffScreen {
+    HDC dc;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    explicit OffScreen(HDC made) : dc(made) {}
+    OffScreen(const OffScreen&) = delete;
+    OffScreen& operator=(const OffScreen&) = delete;
+    ~OffScreen() {
+        if (old != nullptr) SelectObject(dc, old);
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        if (dc != nullptr) DeleteDC(dc);
+    }
+};
+
 }  // namespace
 
 HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id, const Rect& at, int dpi) {
@@ -224,7 +241,7 @@ HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id, const Rect& 
     auto* s = new ButtonState;
     if (c.picture != nullptr) s->settings = *c.picture;
     s->dpi = dpi;
-    if (!SetWindowSubclass(button, ButtonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) {
+    if (!SetWindowSubclass(button, GuardedSubclassProc<ButtonProc>, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) {
         delete s;
         DestroyWindow(button);
         return nullptr;
@@ -273,14 +290,12 @@ bool DrawPictureButton(const DRAWITEMSTRUCT& dis) {
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC mem = CreateCompatibleDC(dis.hDC);
-    HBITMAP bitmap = mem ? CreateDIBSection(dis.hDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(mem, bitmap);
-        Paint(mem, static_cast<std::uint32_t*>(bits), w, h, dis.hwndItem, *s, look);
-        BitBlt(dis.hDC, dis.rcItem.left, dis.rcItem.top, w, h, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteObject(bitmap);
+    OffScreen off{CreateCompatibleDC(dis.hDC)};
+    off.bitmap = off.dc ? CreateDIBSection(dis.hDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (off.bitmap != nullptr) {
+        off.old = SelectObject(off.dc, off.bitmap);
+        Paint(off.dc, static_cast<std::uint32_t*>(bits), w, h, dis.hwndItem, *s, look);
+        BitBlt(dis.hDC, dis.rcItem.left, dis.rcItem.top, w, h, off.dc, 0, 0, SRCCOPY);
     } else {
         // Out of GDI memory: draw straight on the screen, without the picture.
         POINT origin;
@@ -288,6 +303,5 @@ bool DrawPictureButton(const DRAWITEMSTRUCT& dis) {
         Paint(dis.hDC, nullptr, w, h, dis.hwndItem, *s, look);
         SetViewportOrgEx(dis.hDC, origin.x, origin.y, nullptr);
     }
-    if (mem != nullptr) DeleteDC(mem);
     return true;
 }

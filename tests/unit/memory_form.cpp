@@ -76,16 +76,18 @@ void OpActivate(WindowId w) { Log(Step::Activate, w); }
 
 bool OpCreateWindow(const WindowDesc& d) {
     Log(Step::CreateWindow, d.id);
-    if (state.hooks.failCreateWindow == static_cast<int>(d.id)) return false;
+    const bool fails = state.hooks.failCreateWindow == static_cast<int>(d.id);
+    if (fails && !state.hooks.failByThrow) return false;
     Window(d.id) = WindowRecord{};
     Window(d.id).desc = &d;
+    if (fails) throw std::bad_alloc();
     return true;
 }
 
 bool OpCreateControl(const WindowDesc& d, std::size_t i) {
     Log(Step::CreateControl, d.id, i);
-    if (state.hooks.failControlOf == static_cast<int>(d.id) && state.hooks.failControlAt == i)
-        return false;
+    const bool fails = state.hooks.failControlOf == static_cast<int>(d.id) && state.hooks.failControlAt == i;
+    if (fails && !state.hooks.failByThrow) return false;
     const ControlDesc& c = d.controls[i];
     Window(d.id).controls.push_back({
         .desc = &c,
@@ -93,12 +95,14 @@ bool OpCreateControl(const WindowDesc& d, std::size_t i) {
         .checked = c.checked ? 1 : 0,
         .timerRunning = c.kind == Kind::Timer && c.period > 0,
     });
+    if (fails) throw std::bad_alloc();
     if (state.hooks.afterCreateControl) state.hooks.afterCreateControl(d.id, i);
     return true;
 }
 
 void OpShowControl(const WindowDesc& d, std::size_t i) {
     Log(Step::ShowControl, d.id, i);
+    if (state.hooks.failShowOf == static_cast<int>(d.id) && state.hooks.failShowAt == i) throw std::bad_alloc();
     Window(d.id).controls.at(i).visible = true;
 }
 

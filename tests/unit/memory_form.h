@@ -51,6 +51,12 @@ struct BuildHooks {
     int failCreateWindow = -1;         // a WindowId as int, or -1
     int failControlOf = -1;            // a WindowId as int, or -1 ...
     std::size_t failControlAt = 0;     // ... and the index whose creation fails
+    int failShowOf = -1;               // a WindowId as int, or -1 ...
+    std::size_t failShowAt = 0;        // ... and the index whose showing throws
+    // A creation that fails throws std::bad_alloc, as the Win32 runtime's
+    // allocations do, instead of answering false; the window or control has
+    // been made by then, as when its last allocation is what fails.
+    bool failByThrow = false;
     std::function<void(WindowId, std::size_t)> afterCreateControl;
     std::function<void(WindowId)> afterShowWindow;
 };

@@ -186,13 +186,18 @@ TEST_F(Startup, DescriptionsFailureIsFatal) {
 }
 
 TEST_F(Startup, MainWindowFailureIsFatal) {
-    memory_form::Hooks().failControlOf = int(kMain);
-    memory_form::Hooks().failControlAt = 22;
-    EXPECT_EQ(RunApplication(kScripted), -1);
-    const std::string box = "box: " + FatalErrorText("载入启动窗口失败");
-    EXPECT_EQ(events, (std::vector<std::string>{"error mode", "start", box, "release"}));
-    EXPECT_FALSE(memory_form::IsOpen(kMain));
-    EXPECT_TRUE(EventsHeld());
+    for (bool byThrow : {false, true}) {  // a step that answers false, or runs out of memory
+        SCOPED_TRACE(byThrow ? "throws" : "answers false");
+        SetUp();
+        memory_form::Hooks().failControlOf = int(kMain);
+        memory_form::Hooks().failControlAt = 22;
+        memory_form::Hooks().failByThrow = byThrow;
+        EXPECT_EQ(RunApplication(kScripted), -1);
+        const std::string box = "box: " + FatalErrorText("载入启动窗口失败");
+        EXPECT_EQ(events, (std::vector<std::string>{"error mode", "start", box, "release"}));
+        EXPECT_FALSE(memory_form::IsOpen(kMain));
+        EXPECT_TRUE(EventsHeld());
+    }
 }
 
 TEST_F(Startup, NormalPathRunsTheLoopThenTheEndRoutinesOnce) {

@@ -31,4 +31,7 @@ void KeepOnTop() {
     if (ReadChecked(WindowId::Main, "选择框2") == 0) WriteAlwaysOnTop(WindowId::Main, 0);
 }
 
-void OpenExamplesWindow() { LoadWindow(WindowId::Examples); }
+void OpenExamplesWindow() {
+    // Out of memory or handles: nothing opens, and the user hears it.
+    if (!LoadWindow(WindowId::Examples)) SignalFailure();
+}
