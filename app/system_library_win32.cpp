@@ -54,5 +54,8 @@ void KeepDllSearchToSystemFolder() {
     // missing the program's own folder is still searched first, and a
     // delay-loaded import may not follow it everywhere (Wine's does not).
     // Kept for the process's life.
-    for (const wchar_t* name : {L"uxtheme.dll", L"msimg32.dll"}) LoadSystemLibrary(name);
+    for (const wchar_t* name : {L"uxtheme.dll", L"msimg32.dll"}) {
+        // cppcheck-suppress leakReturnValNotUsed ; loaded for the process's life, never freed
+        LoadSystemLibrary(name);
+    }
 }
