@@ -41,8 +41,7 @@ struct AccessibilityApi {
 
 template <typename Fn>
 void Find(HMODULE module, const char* name, Fn* out) {
-    FARPROC proc = module != nullptr ? GetProcAddress(module, name) : nullptr;
-    *out = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+    *out = FunctionOf<Fn>(module, name);
 }
 
 const AccessibilityApi& Api() {

@@ -1,16 +1,13 @@
 #include "app/dpi_win32.h"
 
 #include "app/dpi.h"
+#include "app/system_library_win32.h"
 
 namespace {
 
-// GetProcAddress hands back a generic pointer; going through void (*)()
-// is the cast that tells the compiler the signature is known.
 template <typename Fn>
 Fn User32Function(const char* name) {
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    FARPROC proc = user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+    return FunctionOf<Fn>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 }  // namespace

@@ -7,9 +7,7 @@ namespace {
 // A function of kernel32 that older Windows lack, or null.
 template <typename Fn>
 Fn Kernel32Function(const char* name) {
-    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-    FARPROC proc = kernel32 != nullptr ? GetProcAddress(kernel32, name) : nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+    return FunctionOf<Fn>(GetModuleHandleW(L"kernel32.dll"), name);
 }
 
 // The LOAD_LIBRARY_SEARCH_* flags came with AddDllDirectory (Windows 8, or

@@ -13,3 +13,13 @@ HMODULE LoadSystemLibrary(const wchar_t* name);
 // loading theirs included) to the system folder, and takes the current
 // folder out of the search. First thing at start.
 void KeepDllSearchToSystemFolder();
+
+// A function of a loaded DLL, looked up by name; null where the module is
+// null or this Windows lacks the function. GetProcAddress hands back a
+// generic pointer; going through void (*)() is the cast that tells the
+// compiler the signature is known.
+template <typename Fn>
+Fn FunctionOf(HMODULE module, const char* name) {
+    FARPROC proc = module != nullptr ? GetProcAddress(module, name) : nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
