@@ -35,6 +35,21 @@ namespace {
 // The end of the program, or a fatal error: no handler runs any more.
 void HoldEventsForGood() { ++shell.holdCount; }
 
+// Runs work; true when it gave up for want of memory: more than there is
+// (most of all after a huge paste), or a text longer than Windows' text
+// functions take. Anything else it throws is passed on.
+template <typename Work>
+bool RanOutOfMemory(Work&& work) {
+    try {
+        work();
+        return false;
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const std::length_error&) {
+        return true;
+    }
+}
+
 // The window and its controls, hidden, with events held; false at the first
 // step that fails.
 bool Build(const BuildOps& ops, const WindowDesc& desc) {
@@ -51,16 +66,9 @@ bool Build(const BuildOps& ops, const WindowDesc& desc) {
 
 void Deliver(Handler handler) {
     if (EventsHeld() || handler == nullptr) return;
-    // A huge paste can ask more memory than there is, or a text longer than
-    // Windows' text functions take. The handler gives up with the controls as
-    // they were; the tool goes on, and the user hears that it did not work.
-    try {
-        handler();
-    } catch (const std::bad_alloc&) {
-        SignalFailure();
-    } catch (const std::length_error&) {
-        SignalFailure();
-    }
+    // The handler gives up with the controls as they were; the tool goes on,
+    // and the user hears that it did not work.
+    if (RanOutOfMemory(handler)) SignalFailure();
 }
 
 void RegisterEndRoutine(Handler routine) {
@@ -91,14 +99,11 @@ bool LoadWindowWith(const BuildOps& ops, WindowId w) {
     }
     const WindowDesc& desc = DescriptionOf(w);
     bool built = false;
-    // A caption's conversion or a control's state can ask for more memory
-    // than there is, most of all after a huge paste: the build has failed,
-    // as when a step answers false. Anything else is a fault, passed on
-    // once what was made of the window is gone.
+    // A caption's conversion or a control's state that runs out of memory
+    // fails the build, as a step that answers false does. Anything else is
+    // a fault, passed on once what was made of the window is gone.
     try {
-        built = Build(ops, desc);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
+        RanOutOfMemory([&] { built = Build(ops, desc); });
     } catch (...) {
         ops.destroyWindow(w);
         throw;
