@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/callback_win32.h"
+#include "app/common_controls_win32.h"
 #include "app/gbk_win32.h"
 #include "app/system_library_win32.h"
 
@@ -247,17 +248,17 @@ struct Served {
 
 LRESULT Serve(HWND control, Served& s, WPARAM wParam, LPARAM lParam) {
     const AccessibilityApi& api = Api();
-    if (api.createStandard == nullptr) return DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
+    if (api.createStandard == nullptr) return comctl::DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
     if (s.object == nullptr) {
         IAccessible* standard = nullptr;
         if (FAILED(api.createStandard(control, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&standard))) ||
             standard == nullptr)
-            return DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
+            return comctl::DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
         // Out of memory for ours: the platform's object answers alone.
         s.object = new (std::nothrow) NamedAccessible(control, standard, *s.desc);
         if (s.object == nullptr) {
             standard->Release();
-            return DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
+            return comctl::DefSubclassProc(control, WM_GETOBJECT, wParam, lParam);
         }
     }
     return api.resultFromObject(kIAccessible, wParam, static_cast<IAccessible*>(s.object));
@@ -271,7 +272,7 @@ LRESULT AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
             if (LONG(DWORD(lParam)) == OBJID_CLIENT) return Serve(h, *s, wParam, lParam);
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(h, GuardedSubclassProc<AccessibleProc>, kSubclassId);
+            comctl::RemoveWindowSubclass(h, GuardedSubclassProc<AccessibleProc>, kSubclassId);
             if (s->object != nullptr) {
                 s->object->Disconnect();
                 s->object->Release();
@@ -279,7 +280,7 @@ LRESULT AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
             delete s;
             break;
     }
-    return DefSubclassProc(h, msg, wParam, lParam);
+    return comctl::DefSubclassProc(h, msg, wParam, lParam);
 }
 
 }  // namespace
@@ -287,7 +288,7 @@ LRESULT AccessibleProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
 bool ServeAccessibleText(HWND control, const ControlDesc& c) {
     if (*c.accName == '\0' && *c.accDescription == '\0') return true;  // the platform's own object will do
     auto* s = new Served{&c};
-    if (SetWindowSubclass(control, GuardedSubclassProc<AccessibleProc>, kSubclassId, reinterpret_cast<DWORD_PTR>(s)))
+    if (comctl::SetWindowSubclass(control, GuardedSubclassProc<AccessibleProc>, kSubclassId, reinterpret_cast<DWORD_PTR>(s)))
         return true;
     delete s;
     return false;

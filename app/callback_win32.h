@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include "app/callback_guard.h"
+#include "app/common_controls_win32.h"
 #include "app/form.h"
 
 using WindowProcBody = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -39,7 +40,7 @@ LRESULT CALLBACK GuardedSubclassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lPa
     return Guarded([&] { return Body(h, msg, wParam, lParam, id, ref); },
                    [&] {
                        SignalFailureOf(msg);
-                       return DefSubclassProc(h, msg, wParam, lParam);
+                       return comctl::DefSubclassProc(h, msg, wParam, lParam);
                    });
 }
 

@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include "app/callback_win32.h"
+#include "app/common_controls_win32.h"
 
 namespace {
 
@@ -82,37 +83,37 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DW
             RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                 : reinterpret_cast<RECT*>(lParam);
             const RECT outer = *rect;
-            const LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
+            const LRESULT r = comctl::DefSubclassProc(h, msg, wParam, lParam);
             RememberEdge(h, outer, *rect);
             CentreClientRect(h, rect);
             return r;
         }
         case WM_NCHITTEST:
-            return HitTest(h, DefSubclassProc(h, msg, wParam, lParam),
+            return HitTest(h, comctl::DefSubclassProc(h, msg, wParam, lParam),
                            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         case WM_NCPAINT: {
-            const LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
+            const LRESULT r = comctl::DefSubclassProc(h, msg, wParam, lParam);
             PaintBands(h);
             return r;
         }
         case WM_SETFONT: {  // the line height follows the font
-            const LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
+            const LRESULT r = comctl::DefSubclassProc(h, msg, wParam, lParam);
             SetWindowPos(h, nullptr, 0, 0, 0, 0,
                          SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return r;
         }
         case WM_NCDESTROY:
             RemovePropW(h, kEdgeProp);
-            RemoveWindowSubclass(h, GuardedSubclassProc<EditProc>, id);
+            comctl::RemoveWindowSubclass(h, GuardedSubclassProc<EditProc>, id);
             break;
     }
-    return DefSubclassProc(h, msg, wParam, lParam);
+    return comctl::DefSubclassProc(h, msg, wParam, lParam);
 }
 
 }  // namespace
 
 void CentreEditLine(HWND edit) {
-    SetWindowSubclass(edit, GuardedSubclassProc<EditProc>, 1, 0);
+    comctl::SetWindowSubclass(edit, GuardedSubclassProc<EditProc>, 1, 0);
     SetWindowPos(edit, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,11 +1,11 @@
 // Process entry: start-up on Win32, then the shell's own order of things.
 #include <windows.h>
-#include <commctrl.h>
 #include <ole2.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "app/common_controls_win32.h"
 #include "app/gbk_win32.h"
 #include "app/runtime_win32.h"
 #include "app/shell.h"
@@ -49,8 +49,9 @@ void UseExecutableFolder() {
 bool StartRuntime() {
     oleStarted = SUCCEEDED(OleInitialize(nullptr));
     UseExecutableFolder();
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&icc);
+    // Only now, with the search kept to the system folder and the themes
+    // loaded from there: see common_controls_win32.h.
+    if (!LoadCommonControls()) return false;
     // The descriptions are compiled in; what can fail is making them usable.
     return RegisterFormClass(instance);
 }

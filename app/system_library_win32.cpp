@@ -40,6 +40,11 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
     return LoadLibraryExW((folder + L"\\" + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
+HMODULE LoadSideBySideLibrary(const wchar_t* name) {
+    if (SearchFlagsKnown()) return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return LoadLibraryW(name);
+}
+
 void KeepDllSearchToSystemFolder() {
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
     if (const auto set = Kernel32Function<SetDefaultDllDirectoriesFn>("SetDefaultDllDirectories"))

@@ -9,6 +9,13 @@
 // there.
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
+// Loads a DLL whose version the manifest's side-by-side choice picks
+// (comctl32.dll): by name, never by full path, which would bypass that
+// choice; with the search kept to the system folder where this Windows
+// has the flag for it. The activation context is consulted before any
+// folder either way. Null if it cannot be loaded.
+HMODULE LoadSideBySideLibrary(const wchar_t* name);
+
 // Keeps what the process loads by name later (the platform's libraries
 // loading theirs included) to the system folder, and takes the current
 // folder out of the search. First thing at start.

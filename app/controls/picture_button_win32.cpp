@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/callback_win32.h"
+#include "app/common_controls_win32.h"
 #include "app/contrast_win32.h"
 #include "app/controls/picture_button.h"
 #include "app/controls/picture_button_look.h"
@@ -47,7 +48,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, 
             // An owner-drawn BUTTON turns the second click of a double click
             // into BN_DOUBLECLICKED without pressing; a push button presses
             // and clicks again, and so do we.
-            return DefSubclassProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+            return comctl::DefSubclassProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
         case WM_SYSCOLORCHANGE:
             // Scaled pictures keep the face colour exact: a new face wants
             // the picture made for it.
@@ -55,11 +56,11 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, 
             break;
         case WM_NCDESTROY:
             RemovePropW(hwnd, kStateProp);
-            RemoveWindowSubclass(hwnd, GuardedSubclassProc<ButtonProc>, kSubclassId);
+            comctl::RemoveWindowSubclass(hwnd, GuardedSubclassProc<ButtonProc>, kSubclassId);
             Release(reinterpret_cast<ButtonState*>(ref));
             break;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return comctl::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 ButtonState* StateOf(HWND hwnd) {
@@ -241,7 +242,7 @@ HWND CreatePictureButton(HWND parent, const ControlDesc& c, int id, const Rect& 
     auto* s = new ButtonState;
     if (c.picture != nullptr) s->settings = *c.picture;
     s->dpi = dpi;
-    if (!SetWindowSubclass(button, GuardedSubclassProc<ButtonProc>, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) {
+    if (!comctl::SetWindowSubclass(button, GuardedSubclassProc<ButtonProc>, kSubclassId, reinterpret_cast<DWORD_PTR>(s))) {
         delete s;
         DestroyWindow(button);
         return nullptr;

@@ -2,11 +2,8 @@
 // the end-to-end tests put copies of it beside the tool and in the folder it
 // is started from, under the names of the DLLs the tool's process loads, and
 // look for its mark. It exports nothing; all it does is say that it ran, by
-// appending three lines to planted-ran.txt in its own folder: the DLL's own
-// path, the program it ran in, and whether that process still looked for
-// DLLs loaded by name in the program's folder (the test puts a
-// planted-probe.dll there and this DLL looks for it): a load before the
-// tool's first line always says "searched".
+// appending two lines to planted-ran.txt in its own folder: the DLL's own
+// path and the program it ran in.
 #include <windows.h>
 
 namespace {
@@ -34,10 +31,6 @@ void LeaveMark(HINSTANCE self) {
     if (file == INVALID_HANDLE_VALUE) return;
     AppendLine(file, dll);
     AppendLine(file, program);
-    // As a data file: found, not run.
-    HMODULE probe = LoadLibraryExW(L"planted-probe.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    AppendLine(file, probe != nullptr ? L"searched" : L"not searched");
-    if (probe != nullptr) FreeLibrary(probe);
     CloseHandle(file);
 }
 

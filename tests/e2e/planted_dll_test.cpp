@@ -18,7 +18,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +28,13 @@
 namespace e2e {
 namespace {
 
-// The DLLs the tool's process loads by name after its start, as Wine's
-// +loaddll channel shows them: the tool's own requests for a screen reader
-// (oleacc, oleaut32) and what the platform's libraries load for it (the
-// themes, and msimg32 for them).
-const wchar_t* const kPlantedNames[] = {L"oleacc", L"oleaut32", L"uxtheme", L"msimg32"};
+// The DLLs the tool's process loads by name that are not known DLLs, as
+// Wine's +loaddll channel shows them: the common controls, the tool's own
+// requests for a screen reader (oleacc, oleaut32) and what the platform's
+// libraries load for it (the themes, and msimg32 for them). Not version.dll:
+// Wine's own user32 imports it, so under Wine it comes with user32 before
+// any program's first line, which Windows' user32 does not do.
+const wchar_t* const kPlantedNames[] = {L"comctl32", L"oleacc", L"oleaut32", L"uxtheme", L"msimg32"};
 
 constexpr wchar_t kMarkFile[] = L"planted-ran.txt";
 // The copy's name: Wine's overrides below are kept by it, and no other
@@ -61,15 +62,10 @@ std::optional<std::string> MarkFile(const std::wstring& folder) {
     return text;
 }
 
-// The marks in a folder that count: each mark is three lines (the DLL, the
-// program, whether the program's folder was still searched). Wine's own
-// comctl32 loads uxtheme by name as it is attached, before the tool's first
-// line, where no code of the tool can come first: that first uxtheme mark,
-// made while the program's folder was still searched, is Wine's and not
-// the tool's, and is left out under Wine. Any later one counts: Wine's
-// delay-loaded imports do not follow the default DLL directories, and a
-// probe from inside such a load is no witness, so the count decides.
-std::string CountedMarksIn(const std::wstring& folder) {
+// The marks in a folder, a line each. Every load counts, the ones made
+// while the platform's libraries are attached before the tool's first line
+// among them.
+std::string MarksIn(const std::wstring& folder) {
     const std::optional<std::string> text = MarkFile(folder);
     if (!text) return {};
     std::vector<std::string> lines;
@@ -78,21 +74,10 @@ std::string CountedMarksIn(const std::wstring& folder) {
         lines.push_back(text->substr(at, end - at));
         at = end + 1;
     }
-    std::string counted;
-    bool winesLeftOut = false;
-    for (std::size_t i = 0; i < lines.size(); i += 3) {
-        const std::string dll = lines[i];
-        const std::string program = i + 1 < lines.size() ? lines[i + 1] : "";
-        const std::string searched = i + 2 < lines.size() ? lines[i + 2] : "";
-        const bool uxtheme =
-            dll.size() >= 12 && _stricmp(dll.c_str() + dll.size() - 12, "\\uxtheme.dll") == 0;
-        if (WineMajor() > 0 && uxtheme && searched == "searched" && !winesLeftOut) {
-            winesLeftOut = true;
-            continue;
-        }
-        counted += dll + " in " + program + " (its folder " + searched + ")\n";
-    }
-    return counted;
+    std::string marks;
+    for (std::size_t i = 0; i < lines.size(); i += 2)
+        marks += lines[i] + " in " + (i + 1 < lines.size() ? lines[i + 1] : "") + "\n";
+    return marks;
 }
 
 // Two new folders under %TEMP%: one holding a copy of the tool, one to
@@ -114,7 +99,6 @@ public:
         for (const std::wstring& folder : {tool_, start_})
             for (const wchar_t* name : kPlantedNames)
                 ok_ = ok_ && CopyFileW(planted.c_str(), (folder + name + L".dll").c_str(), TRUE);
-        ok_ = ok_ && CopyFileW(planted.c_str(), (tool_ + L"planted-probe.dll").c_str(), TRUE);
     }
     ~PlantedFolders() { Remove(); }
     PlantedFolders(const PlantedFolders&) = delete;
@@ -249,7 +233,7 @@ TEST(PlantedDll, NoneRunsInTheToolAndTheNamesAreStillRead) {
     UseAsAScreenReaderUserDoes(folders);
     // Whatever went wrong above, a mark is what this test is about.
     for (const std::wstring& folder : {folders.ToolFolder(), folders.StartFolder()})
-        EXPECT_EQ(CountedMarksIn(folder), "") << "a planted DLL ran";
+        EXPECT_EQ(MarksIn(folder), "") << "a planted DLL ran";
 }
 
 }  // namespace
