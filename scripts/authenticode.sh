@@ -23,6 +23,18 @@ ac_oid_timestamp=060a2b060104018237030301
 ac_oid_nested=060a2b060104018237020401
 ac_oid_signed_data=06092a864886f70d010702
 
+# need_osslsigncode WHO: stops unless osslsigncode is 2.8 or later, the
+# first whose verify judges one signature of several (-index).
+need_osslsigncode() {
+  local v
+  command -v osslsigncode >/dev/null || { echo "$1: osslsigncode not found (scripts/deps installs it)" >&2; exit 2; }
+  v=$(osslsigncode -v 2>/dev/null | head -n 1 | sed -n 's/^osslsigncode \([0-9][0-9.]*\).*/\1/p')
+  if [ -z "$v" ] || [ "$(printf '%s\n' 2.8 "$v" | sort -V | head -n 1)" != 2.8 ]; then
+    echo "$1: osslsigncode ${v:-of unknown version} cannot judge the primary signature alone; 2.8 or later is needed (Debian 12's backports have 2.9)" >&2
+    exit 2
+  fi
+}
+
 # pe_certificate_table FILE: prints "OFFSET SIZE" of the certificate table
 # from the data directory (entry 4) of a PE file's optional header.
 pe_certificate_table() {
