@@ -21,7 +21,15 @@ get_filename_component(VELMARO_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 # nothing reaches. Paths under the checkout are written relative to it, so
 # that the folder of the build never reaches the output (through __FILE__ or
 # debug information).
-set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections -ffile-prefix-map=${VELMARO_ROOT}/=")
+# The flags are one command line that the build's shell splits, so the path is
+# quoted for a checkout such as "My Projects/velmaro". What double quotes do
+# not hold literally, and the '=' that ends the old prefix, are refused rather
+# than passed on as a broken flag.
+if(VELMARO_ROOT MATCHES "[\"$`\\=\n]")
+  message(FATAL_ERROR "The checkout's path ${VELMARO_ROOT} holds one of \" $ ` \\ = or a line break, "
+    "which the compiler's -ffile-prefix-map cannot be given: move the checkout to a path without them.")
+endif()
+set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections \"-ffile-prefix-map=${VELMARO_ROOT}/=\"")
 set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
 # ld writes the link time into the PE header unless told not to.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections -Wl,--no-insert-timestamp")
