@@ -25,9 +25,9 @@
 # absolute paths hold there too: read-only, with build/ writable on top. A
 # run's first process ends up inside the root as well. Every mount (the
 # checkout, /proc, /sys, /dev, /tmp) is made in a mount namespace of our own
-# with private propagation, and
-# everything runs in a process namespace of our own: when the script ends, by
-# any means, kill -9 included, its processes die and the mounts with them.
+# with private propagation, and everything runs in a process namespace of
+# our own: when the script ends, by any means, kill -9 included, its
+# processes die and the mounts with them.
 # A network namespace of its own keeps the root's X server apart from any other
 # on the machine (X's abstract sockets are shared by the whole network).
 #
