@@ -22,10 +22,12 @@
 #   root_wine_version      what the "root ready" line names
 #
 # The checkout is mounted inside the root at its own path, so the build tree's
-# absolute paths hold there too. Every mount (the checkout, /proc, /sys, /dev,
-# /tmp) is made in a mount namespace of our own with private propagation, and
-# everything runs in a process namespace of our own: when the script ends, by
-# any means, kill -9 included, its processes die and the mounts with them.
+# absolute paths hold there too: read-only, with build/ writable on top. A
+# run's first process ends up inside the root as well. Every mount (the
+# checkout, /proc, /sys, /dev, /tmp) is made in a mount namespace of our own
+# with private propagation, and everything runs in a process namespace of
+# our own: when the script ends, by any means, kill -9 included, its
+# processes die and the mounts with them.
 # A network namespace of its own keeps the root's X server apart from any other
 # on the machine (X's abstract sockets are shared by the whole network).
 #
@@ -150,8 +152,13 @@ inside_run() {
   mount_root_basics
   # The root's own /tmp first: a checkout under /tmp is then mounted on it.
   mount -t tmpfs -o nosuid,nodev,mode=1777 tmp "$dir/tmp"
+  # The checkout read-only, .git and sources alike, with only build/ writable
+  # on top: a stray rm -rf in a test reaches no source. Neither bind takes the
+  # mounts made under it along, so build/ shows the root's own files, bare.
   mkdir -p "$dir$checkout"
   mount --bind "$checkout" "$dir$checkout"
+  mount -o remount,bind,ro "$dir$checkout"
+  mount --bind "$checkout/build" "$dir$checkout/build"
   local where=$PWD
   case "$where/" in "$checkout"/*) ;; *) where=$checkout ;; esac
   # A clean environment, but for the settings meant for our scripts and tests;
@@ -163,15 +170,23 @@ inside_run() {
     case " ${run_env[*]%%=*} $tied " in *" $v "*) continue ;; esac
     case "$v" in VELMARO_* | CTEST_* | GTEST_* | CI) keep+=("$v=${!v}") ;; esac
   done
-  # As pid 1 here, this shell gets no signal it does not handle: pass them on.
-  chroot "$dir" /usr/bin/env -i "${keep[@]}" /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$where" "$@" &
-  local child=$!
-  trap 'kill -TERM $child 2>/dev/null' INT TERM HUP
-  local status=0
-  wait $child || status=$?
-  # A signal interrupts wait: wait again for the command's own end.
-  while kill -0 $child 2>/dev/null; do wait $child || status=$?; done
-  exit $status
+  # This process, pid 1 of the namespace, goes into the root too: left
+  # outside, its /proc/1/root would hand everything in there the machine's
+  # whole file system. The root's own sh stands in as pid 1, which gets no
+  # signal it does not handle: it passes them on, and reaps what is orphaned
+  # while it waits.
+  # shellcheck disable=SC2016  # for the sh inside
+  exec chroot "$dir" /usr/bin/env -i "${keep[@]}" /bin/sh -c '
+    cd "$1" || exit 1
+    shift
+    "$@" &
+    child=$!
+    trap "kill -TERM $child 2>/dev/null" INT TERM HUP
+    wait $child
+    status=$?
+    # A signal interrupts wait: wait again, for the end of the command.
+    while kill -0 $child 2>/dev/null; do wait $child; status=$?; done
+    exit $status' sh "$where" "$@"
 }
 
 inside() {  # inside make | inside run COMMAND [ARGS...]
@@ -221,9 +236,25 @@ in_namespaces() {
   return $status
 }
 
-mounted_under() {  # prints the mount points under $1 in this (the machine's) namespace
-  awk -v d="$1/" 'index($2 "/", d) == 1 { print $2 }' /proc/mounts
+# Prints the mount points at or under the folder $1 in this (the machine's)
+# namespace, one a line. The kernel keeps a mount's target as a real path,
+# so $1 is compared as one: reached through a symlink, it would match nothing.
+# findmnt's raw output writes a space, a backslash or a newline as \xHH, so a
+# line is one target, decoded by printf. rm --one-file-system is no guard of
+# its own: it goes on into a bind mount from the same file system.
+mounted_under() {
+  local real targets target
+  [ -e "$1" ] || [ -L "$1" ] || return 0
+  real=$(realpath -e -- "$1") || { echo "$me: cannot resolve $1" >&2; return 1; }
+  targets=$(findmnt --raw --noheadings --output TARGET) || { echo "$me: findmnt failed" >&2; return 1; }
+  while IFS= read -r target; do
+    printf -v target '%b' "$target"
+    case "$target/" in "$real"/*) printf '%s\n' "$target" ;; esac
+  done <<<"$targets"
 }
+
+# Whether the root is complete and made for today's recipe.
+root_ready() { [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; }
 
 outside() {
   [ $# -gt 0 ] || usage
@@ -237,28 +268,39 @@ outside() {
     exit 1
   fi
   local tool
-  for tool in debootstrap unshare setpriv chroot "${extra_tools[@]}"; do
+  for tool in debootstrap unshare setpriv chroot findmnt "${extra_tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "$me: $tool not found (scripts/deps installs it)" >&2; exit 1; }
   done
 
   mkdir -p "$checkout/build"
-  # One maker at a time; sessions share the root but wait while it is made.
+  # Sessions share the root: each holds the lock shared for its whole run.
+  # Making it takes the lock exclusive, so it waits for the sessions in it
+  # and they wait for it; another session may have made it meanwhile, hence
+  # the second look. flock changes a lock by dropping it first, so two that
+  # both find the root stale do not hold each other up.
   exec 9>"$dir.lock"
-  flock 9
-  if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$recipe" ]; then
-    if [ -n "$(mounted_under "$dir")" ]; then
-      echo "$me: something is mounted under $dir; not removing it:" >&2
-      mounted_under "$dir" >&2
-      exit 1
+  flock -s 9
+  if ! root_ready; then
+    flock 9
+    if ! root_ready; then
+      local mounts
+      mounts=$(mounted_under "$dir") || exit 1
+      if [ -n "$mounts" ]; then
+        echo "$me: something is mounted under $dir; not removing it:" >&2
+        printf '%s\n' "$mounts" >&2
+        exit 1
+      fi
+      rm -rf --one-file-system "$dir"
+      mkdir -p "$dir"
+      local made_from=$SECONDS
+      in_namespaces make 9>&-
+      echo "$me: root made in $((SECONDS - made_from)) s" >&2
     fi
-    rm -rf --one-file-system "$dir"
-    mkdir -p "$dir"
-    local made_from=$SECONDS
-    in_namespaces make 9>&-
-    echo "$me: root made in $((SECONDS - made_from)) s" >&2
+    flock -s 9
+    # Between the two locks a maker with another recipe could have come in.
+    root_ready || { echo "$me: $dir changed while it was being made; run again" >&2; exit 1; }
   fi
   [ "$1" = --make ] && exit 0
-  flock -s 9  # from here on, only a new recipe would make the root again
   local status=0
   in_namespaces --net run "$@" 9>&- || status=$?
   exit $status
