@@ -137,17 +137,22 @@ TEST_F(EditBox, ThePointerIsTheIBeamOverTheWholeBox) {
     const POINT beside{input1.right + 2, input1.top + 12};
     const auto first = PlacesOf(c.input1);
     ASSERT_TRUE(first);
-    // Taken in turns until they differ: right after a move the pointer may
-    // still show what it showed before.
+    // Taken in turns until they differ, and each seen again after a move
+    // away: right after a move the pointer may still show what it showed
+    // before, and on a loaded machine 150 ms have been too few for it to
+    // settle, leaving a passing shape taken for the arrow.
     const POINT line{first->left + 100, first->lineY};
     HCURSOR arrow = nullptr, ibeam = nullptr;
-    for (int attempt = 0; attempt < 4 && (arrow == nullptr || ibeam == arrow); ++attempt) {
+    bool settled = false;
+    for (int attempt = 0; attempt < 4 && !settled; ++attempt) {
         MoveMouse(beside);
         PumpFor(150ms);
         arrow = Pointer();
-        PointerBecomes(line, [&](HCURSOR h) { return (ibeam = h) != arrow; });
+        settled = arrow != nullptr && PointerBecomes(line, [&](HCURSOR h) { return (ibeam = h) != arrow; }) &&
+                  PointerBecomes(beside, [&](HCURSOR h) { return h == arrow; }) &&
+                  PointerBecomes(line, [&](HCURSOR h) { return h == ibeam; });
     }
-    ASSERT_NE(ibeam, arrow) << "the pointer on the line is the one beside the box";
+    ASSERT_TRUE(settled) << "no two shapes, one beside the box and one on the line, that each come back";
 
     const HWND edits[] = {c.input1, c.input2, c.input3, c.output};
     for (std::size_t i = 0; i < std::size(edits); ++i) {
