@@ -6,7 +6,9 @@
 #   image whose relocations were stripped is loaded at its fixed base all
 #   the same;
 # - NX_COMPAT (DEP): no code runs from data;
-# - for 64 bits, HIGH_ENTROPY_VA: ASLR over the whole 64-bit space;
+# - for 64 bits, HIGH_ENTROPY_VA: ASLR over the whole 64-bit space, and
+#   LARGE_ADDRESS_AWARE, without which Windows gives the process only its
+#   low 2 GiB and that ASLR no room;
 # - no section both writable and executable.
 
 include(${CMAKE_CURRENT_LIST_DIR}/pe-file.cmake)
@@ -59,6 +61,11 @@ if(pe32plus)
   math(EXPR flag "${dll_characteristics} & 0x20")
   if(NOT flag)
     list(APPEND lost "HIGH_ENTROPY_VA: ASLR only within the low 4 GiB (ld's --high-entropy-va)")
+  endif()
+  math(EXPR flag "${characteristics} & 0x20")
+  if(NOT flag)
+    list(APPEND lost "LARGE_ADDRESS_AWARE: the process would get only its low 2 GiB, and HIGH_ENTROPY_VA no room "
+                     "(ld's --large-address-aware)")
   endif()
 endif()
 

@@ -68,14 +68,20 @@ void DrawPictureOpaque(const PngImage& picture, Colour transparent, std::uint32_
                                    ? DibPixel(rgba[0], rgba[1], rgba[2])
                                    : DibPixel(transparent & 0xFF, (transparent >> 8) & 0xFF,
                                               (transparent >> 16) & 0xFF);
-    const int x0 = std::max(0, -left), x1 = std::min(pw, dw - left);
-    const int y0 = std::max(0, -top), y1 = std::min(ph, dh - top);
+    // The part of the picture inside the target, in 64 bits so that no place
+    // far outside overflows. Nothing more is formed for a picture wholly
+    // outside: its first column, far enough left, lies past its last byte.
+    const long long x0 = std::max(0LL, -static_cast<long long>(left)),
+                    x1 = std::min(static_cast<long long>(pw), static_cast<long long>(dw) - left);
+    const long long y0 = std::max(0LL, -static_cast<long long>(top)),
+                    y1 = std::min(static_cast<long long>(ph), static_cast<long long>(dh) - top);
+    if (x0 >= x1 || y0 >= y1) return;
     // Indexed from the start of the target: a picture that begins left of
     // it must not make a pointer before the array, even one never read.
-    for (int y = y0; y < y1; ++y) {
+    for (int y = int(y0); y < y1; ++y) {
         const std::uint8_t* src = rgba + (std::size_t(y) * pw + x0) * 4;
         const std::size_t row = std::size_t(y + top) * std::size_t(dw);
-        for (int x = x0; x < x1; ++x, src += 4) {
+        for (int x = int(x0); x < x1; ++x, src += 4) {
             const std::uint32_t p = DibPixel(src[0], src[1], src[2]);
             if (p != skip) dib[row + std::size_t(x + left)] = p;
         }

@@ -105,6 +105,9 @@ public:
     HWND FindAt(const std::wstring& cls, POINT client) const;
     // The control holding the keyboard focus in the tool's thread.
     HWND Focus() const;
+    // The window holding the mouse capture there, as a press on an edit box
+    // takes it until the release.
+    HWND Capture() const;
     // Makes the main window the foreground window, so input reaches it.
     bool BringToFront() const;
 

@@ -142,6 +142,12 @@ HWND Tool::Focus() const {
     return GetGUIThreadInfo(tid_, &info) ? info.hwndFocus : nullptr;
 }
 
+HWND Tool::Capture() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(tid_, &info) ? info.hwndCapture : nullptr;
+}
+
 bool Tool::BringToFront() const { return Activate(main_); }
 
 UINT WindowDpi(HWND window) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "tests/e2e/examples_window.h"
 
@@ -88,26 +89,44 @@ TEST_F(EditBox, AClickInABandFocusesTheBoxWithTheCaretAsOnTheLine) {
         }
 
         // A drag from the band above to the band below selects as on the line.
-        LeftDownAt(POINT{at->left + 1, at->aboveY});  // before the first character
-        MoveMouse(POINT{x, at->belowY});
-        LeftUpAt(POINT{x, at->belowY});
+        // On a busy machine a step of it can be lost, or undone by a late
+        // move: each step is seen done before the next, the move is made
+        // sure as PointerBecomes makes one, and a drag that still ends with
+        // anything but that selection is made again, whole.
         Selection got;
-        EXPECT_TRUE(WaitUntil([&] { return (got = SelectionOf(edit)).start == 0 && got.end == onTheLine; }, 3s))
-            << "selected " << got.start << " to " << got.end;
+        const auto selected = [&](DWORD end) {
+            return [&, end] { return (got = SelectionOf(edit)).start == 0 && got.end == end; };
+        };
+        const POINT from{at->left + 1, at->aboveY};  // before the first character
+        const POINT to{x, at->belowY};
+        std::string lost;
+        const auto drag = [&] {
+            LeftDownAt(from);
+            lost = WaitUntil([&] { return selected(0)() && tool->Capture() == edit; }, 5s) ? "" : "the press, ";
+            if (!MoveMouseUntil(to, selected(onTheLine), 1s)) lost += "the move, ";
+            LeftUpAt(to);
+            // A lost release is made again: one without a press is nothing.
+            for (int attempt = 1; attempt < 4 && !WaitUntil([&] { return tool->Capture() != edit; }, 1s); ++attempt)
+                LeftUpAt(to);
+            if (tool->Capture() == edit) lost += "the release, ";
+            return WaitUntil(selected(onTheLine), 1s);
+        };
+        bool dragged = false;
+        for (int attempt = 0; attempt < 3 && !dragged; ++attempt) {
+            if (attempt > 0) PumpFor(Millis(GetDoubleClickTime() + 50));  // a press, not a double-click
+            dragged = drag();
+        }
+        EXPECT_TRUE(dragged) << "selected " << got.start << " to " << got.end << "; "
+                             << (lost.empty() ? "every step was seen done" : "not seen done: " + lost);
+        ASSERT_NE(tool->Capture(), edit) << "the box kept the mouse after the release";
         SetText(edit, L"");
     }
 }
 
 // Moves the pointer to `at` and waits until it shows what `want` accepts.
-// The pointer changes only with the tool's answer to WM_SETCURSOR, and a
-// move can be lost on a busy machine: it is made again, from a pixel aside.
+// The pointer changes only with the tool's answer to WM_SETCURSOR.
 bool PointerBecomes(POINT at, const std::function<bool(HCURSOR)>& want) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (attempt > 0) MoveMouse(POINT{at.x + 1, at.y});
-        MoveMouse(at);
-        if (WaitUntil([&] { return want(Pointer()); }, 250ms)) return true;
-    }
-    return false;
+    return MoveMouseUntil(at, [&] { return want(Pointer()); });
 }
 
 // Cursor handles are the tool's own, so the arrow is taken from the
@@ -118,17 +137,22 @@ TEST_F(EditBox, ThePointerIsTheIBeamOverTheWholeBox) {
     const POINT beside{input1.right + 2, input1.top + 12};
     const auto first = PlacesOf(c.input1);
     ASSERT_TRUE(first);
-    // Taken in turns until they differ: right after a move the pointer may
-    // still show what it showed before.
+    // Taken in turns until they differ, and each seen again after a move
+    // away: right after a move the pointer may still show what it showed
+    // before, and on a loaded machine 150 ms have been too few for it to
+    // settle, leaving a passing shape taken for the arrow.
     const POINT line{first->left + 100, first->lineY};
     HCURSOR arrow = nullptr, ibeam = nullptr;
-    for (int attempt = 0; attempt < 4 && (arrow == nullptr || ibeam == arrow); ++attempt) {
+    bool settled = false;
+    for (int attempt = 0; attempt < 4 && !settled; ++attempt) {
         MoveMouse(beside);
         PumpFor(150ms);
         arrow = Pointer();
-        PointerBecomes(line, [&](HCURSOR h) { return (ibeam = h) != arrow; });
+        settled = arrow != nullptr && PointerBecomes(line, [&](HCURSOR h) { return (ibeam = h) != arrow; }) &&
+                  PointerBecomes(beside, [&](HCURSOR h) { return h == arrow; }) &&
+                  PointerBecomes(line, [&](HCURSOR h) { return h == ibeam; });
     }
-    ASSERT_NE(ibeam, arrow) << "the pointer on the line is the one beside the box";
+    ASSERT_TRUE(settled) << "no two shapes, one beside the box and one on the line, that each come back";
 
     const HWND edits[] = {c.input1, c.input2, c.input3, c.output};
     for (std::size_t i = 0; i < std::size(edits); ++i) {

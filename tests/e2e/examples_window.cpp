@@ -106,6 +106,15 @@ void MoveMouse(POINT screen) {
         SetCursorPos(screen.x, screen.y);  // the normalised move may round a pixel off
 }
 
+bool MoveMouseUntil(POINT screen, const std::function<bool()>& seen, Millis each) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt > 0) MoveMouse(POINT{screen.x + 1, screen.y});
+        MoveMouse(screen);
+        if (WaitUntil(seen, each)) return true;
+    }
+    return false;
+}
+
 void LeftDownAt(POINT screen) { SendMouseAt(screen, MOUSEEVENTF_LEFTDOWN); }
 void LeftUpAt(POINT screen) { SendMouseAt(screen, MOUSEEVENTF_LEFTUP); }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ POINT CentreOf(HWND window);
 void MoveMouse(POINT screen);
 void LeftDownAt(POINT screen);
 void LeftUpAt(POINT screen);
+// Moves the pointer to `screen` and waits up to `each` until `seen` holds.
+// On a busy machine a move can be lost, or come to nothing: it is made again
+// from a pixel aside, up to four times. False if `seen` never held.
+bool MoveMouseUntil(POINT screen, const std::function<bool()>& seen, Millis each = 250ms);
 // Moves the pointer to a corner that no window of the tool covers, so that
 // no hover or tooltip stands over what a test reads from the screen.
 void ParkPointer();

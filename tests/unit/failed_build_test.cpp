@@ -2,9 +2,11 @@
 // made of it is destroyed and it is not open, events flow again, and when
 // the user asked for it, they hear that it did not open. Every step of both
 // windows' builds is made to fail in turn, by answering false and by
-// throwing.
+// throwing; a throw that is a fault rather than a lack of memory is passed
+// on, with the window destroyed all the same.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,35 +27,38 @@ constexpr WindowId kExamples = WindowId::Examples;
 struct Failure {
     enum Step { CreateWindow, CreateControl, ShowControl } step;
     std::size_t index;  // the control
-    bool byThrow;
+    enum How { AnswersFalse, RunsOutOfMemory, Faults } how;
 };
 
 std::string NameOf(WindowId w, const Failure& f) {
     static const char* const kSteps[] = {"createWindow", "createControl", "showControl"};
+    static const char* const kHows[] = {", answers false", ", runs out of memory", ", throws a fault"};
     std::string name = std::string(w == kMain ? "main: " : "examples: ") + kSteps[f.step];
     if (f.step != Failure::CreateWindow) name += " " + std::to_string(f.index);
-    return name + (f.byThrow ? ", throws" : ", answers false");
+    return name + kHows[f.how];
 }
 
 // Every step of the window's build that can fail: its creation and each
-// control's, both ways, and the showing of each control that is shown, which
+// control's, every way, and the showing of each control that is shown, which
 // answers nothing and so can only throw.
 std::vector<Failure> FailuresOf(WindowId w) {
     const WindowDesc& d = DescriptionOf(w);
     std::vector<Failure> all;
-    for (bool byThrow : {false, true}) {
-        all.push_back({Failure::CreateWindow, 0, byThrow});
-        for (std::size_t i = 0; i < d.count; ++i) all.push_back({Failure::CreateControl, i, byThrow});
+    for (Failure::How how : {Failure::AnswersFalse, Failure::RunsOutOfMemory, Failure::Faults}) {
+        all.push_back({Failure::CreateWindow, 0, how});
+        for (std::size_t i = 0; i < d.count; ++i) all.push_back({Failure::CreateControl, i, how});
+        if (how == Failure::AnswersFalse) continue;
+        for (std::size_t i = 0; i < d.count; ++i)
+            if (d.controls[i].kind != Kind::Timer) all.push_back({Failure::ShowControl, i, how});
     }
-    for (std::size_t i = 0; i < d.count; ++i)
-        if (d.controls[i].kind != Kind::Timer) all.push_back({Failure::ShowControl, i, true});
     return all;
 }
 
 void Arrange(WindowId w, const Failure& f) {
     memory_form::BuildHooks& hooks = memory_form::Hooks();
     hooks = {};
-    hooks.failByThrow = f.byThrow;
+    hooks.failByThrow = f.how != Failure::AnswersFalse;
+    hooks.throwFault = f.how == Failure::Faults;
     switch (f.step) {
         case Failure::CreateWindow:
             hooks.failCreateWindow = int(w);
@@ -89,7 +94,10 @@ TEST(FailedBuild, TheMainWindowLeavesNothingOpenAndEventsFlow) {
         SCOPED_TRACE(NameOf(kMain, f));
         memory_form::Reset();
         Arrange(kMain, f);
-        EXPECT_FALSE(LoadWindow(kMain));
+        if (f.how == Failure::Faults)
+            EXPECT_THROW(LoadWindow(kMain), std::logic_error);
+        else
+            EXPECT_FALSE(LoadWindow(kMain));
         EXPECT_FALSE(memory_form::IsOpen(kMain));
         EXPECT_FALSE(AnyWindowOpen());
         EXPECT_FALSE(EventsHeld());
@@ -106,8 +114,13 @@ TEST(FailedBuild, TheExamplesWindowIsHeardNotOpenAndTheMainWindowWorks) {
         memory_form::Reset();
         ASSERT_TRUE(LoadWindow(kMain));
         Arrange(kExamples, f);
-        Click(kMain, "按钮6");
-        EXPECT_EQ(memory_form::FailureSignals(), 1) << "no error sound";
+        if (f.how == Failure::Faults) {
+            // Not a lack of memory: the window procedure's guard hears it.
+            EXPECT_THROW(Click(kMain, "按钮6"), std::logic_error);
+        } else {
+            Click(kMain, "按钮6");
+            EXPECT_EQ(memory_form::FailureSignals(), 1) << "no error sound";
+        }
         EXPECT_FALSE(memory_form::IsOpen(kExamples));
         EXPECT_FALSE(EventsHeld());
         ExpectTheMainWindowWorks();

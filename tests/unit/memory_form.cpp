@@ -64,6 +64,11 @@ ControlRecord& Existing(WindowId w, const char* unit) {
 
 // --- the build operations -----------------------------------------------------
 
+[[noreturn]] void ThrowFailure() {
+    if (state.hooks.throwFault) throw std::logic_error("a fault in the build");
+    throw std::bad_alloc();
+}
+
 bool OpIsOpen(WindowId w) { return Window(w).desc != nullptr; }
 bool OpIsMinimised(WindowId w) { return Window(w).minimised; }
 
@@ -80,7 +85,7 @@ bool OpCreateWindow(const WindowDesc& d) {
     if (fails && !state.hooks.failByThrow) return false;
     Window(d.id) = WindowRecord{};
     Window(d.id).desc = &d;
-    if (fails) throw std::bad_alloc();
+    if (fails) ThrowFailure();
     return true;
 }
 
@@ -95,14 +100,14 @@ bool OpCreateControl(const WindowDesc& d, std::size_t i) {
         .checked = c.checked ? 1 : 0,
         .timerRunning = c.kind == Kind::Timer && c.period > 0,
     });
-    if (fails) throw std::bad_alloc();
+    if (fails) ThrowFailure();
     if (state.hooks.afterCreateControl) state.hooks.afterCreateControl(d.id, i);
     return true;
 }
 
 void OpShowControl(const WindowDesc& d, std::size_t i) {
     Log(Step::ShowControl, d.id, i);
-    if (state.hooks.failShowOf == static_cast<int>(d.id) && state.hooks.failShowAt == i) throw std::bad_alloc();
+    if (state.hooks.failShowOf == static_cast<int>(d.id) && state.hooks.failShowAt == i) ThrowFailure();
     Window(d.id).controls.at(i).visible = true;
 }
 

@@ -57,6 +57,9 @@ struct BuildHooks {
     // allocations do, instead of answering false; the window or control has
     // been made by then, as when its last allocation is what fails.
     bool failByThrow = false;
+    // With failByThrow: what is thrown is a fault (std::logic_error), not a
+    // lack of memory, which the shell must pass on.
+    bool throwFault = false;
     std::function<void(WindowId, std::size_t)> afterCreateControl;
     std::function<void(WindowId)> afterShowWindow;
 };

@@ -2,6 +2,8 @@
 // picture and caption, and copying the picture over the face.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/controls/picture_button_look.h"
 
 namespace {
@@ -184,6 +186,23 @@ TEST(PictureButtonDraw, ClippedAtEveryEdgeOfTheDib) {
         SCOPED_TRACE("wholly outside");
         EXPECT_EQ(Drawn(Rgb(236, 236, 236), 5, 0), std::vector<std::uint32_t>(20, F));
         EXPECT_EQ(Drawn(Rgb(236, 236, 236), 0, -2), std::vector<std::uint32_t>(20, F));
+    }
+}
+
+// Wholly outside by any distance, nothing is drawn and nothing past the
+// picture's end or beyond an int is worked out: the sanitizers end the test
+// on an overflow (UBSAN_OPTIONS in tests/unit/CMakeLists.txt). The picture
+// is 3 wide: at -4 its first column inside would lie past its last byte,
+// a pointer no sanitizer sees formed, so the far places stand for it.
+TEST(PictureButtonDraw, FarOutsideDrawsNothing) {
+    static const struct {
+        int left, top;
+    } kPlaces[] = {
+        {-4, 0}, {-1000, 1}, {INT_MIN, 0}, {-INT_MAX, 0}, {INT_MAX, 0}, {0, INT_MIN}, {0, -INT_MAX}, {0, INT_MAX},
+    };
+    for (const auto& at : kPlaces) {
+        SCOPED_TRACE(std::to_string(at.left) + ", " + std::to_string(at.top));
+        EXPECT_EQ(Drawn(kTopLeftPixel, at.left, at.top), std::vector<std::uint32_t>(20, kFacePixel));
     }
 }
 
