@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/examples_window.h"
 
@@ -20,9 +22,22 @@ struct Shot {
     COLORREF at(int x, int y) const { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
 };
 
+// Taken once the button has finished painting: the same pixels twice in a
+// row. On a loaded machine a shot taken as soon as the face shows the press
+// can catch the face filled and the picture not yet drawn on it.
 Shot ShotOf(HWND button) {
     const RECT r = ScreenRectOf(button);
-    return {r.right - r.left, r.bottom - r.top, ScreenPixels(r)};
+    Shot last{r.right - r.left, r.bottom - r.top, ScreenPixels(r)};
+    WaitUntil(
+        [&] {
+            PumpFor(50ms);
+            std::vector<COLORREF> now = ScreenPixels(r);
+            const bool same = now == last.px;
+            last.px = std::move(now);
+            return same;
+        },
+        3s);
+    return last;
 }
 
 // Where the picture or caption lies: whatever is not the face. Compared
