@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -34,6 +35,24 @@ int WineMajor();
 
 // Text as UTF-8, for failure messages that show Chinese as it reads.
 std::string Utf8(std::wstring_view text);
+
+// Wine's own DLL load order for one program, by its file name, for as long
+// as this object lives: `order` ("native,builtin", or "" for not at all)
+// for each DLL named. Windows has no such key and ignores it. (The
+// environment's WINEDLLOVERRIDES does not reach a process that another
+// Windows process starts.)
+class WineDllOverrides {
+public:
+    WineDllOverrides(const std::wstring& program, std::span<const wchar_t* const> dlls, const wchar_t* order);
+    ~WineDllOverrides();
+    WineDllOverrides(const WineDllOverrides&) = delete;
+    WineDllOverrides& operator=(const WineDllOverrides&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::wstring key_;
+    bool ok_ = false;
+};
 
 // The display scale a program gets when it starts: LogPixels (96 = 100 %)
 // in both places of the registry that Wine reads it from. Each process takes

@@ -1,6 +1,7 @@
-// The tool's path, the Wine underneath, and the display scale the prefix
-// gives a program that starts.
+// The tool's path, the Wine underneath, its per-program DLL overrides, and
+// the display scale the prefix gives a program that starts.
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <utility>
 
@@ -56,6 +57,25 @@ std::string Utf8(std::wstring_view text) {
 }
 
 // --- display scale -------------------------------------------------------------
+
+// --- Wine's DLL overrides for one program -------------------------------------
+
+WineDllOverrides::WineDllOverrides(const std::wstring& program, std::span<const wchar_t* const> dlls,
+                                   const wchar_t* order)
+    : key_(L"Software\\Wine\\AppDefaults\\" + program) {
+    HKEY key = nullptr;
+    ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, (key_ + L"\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                          nullptr, &key, nullptr) == ERROR_SUCCESS;
+    const DWORD bytes = DWORD((std::wcslen(order) + 1) * sizeof(wchar_t));
+    for (const wchar_t* dll : dlls)
+        ok_ = ok_ && RegSetValueExW(key, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), bytes) == ERROR_SUCCESS;
+    if (key != nullptr) RegCloseKey(key);
+}
+
+WineDllOverrides::~WineDllOverrides() {
+    RegDeleteKeyW(HKEY_CURRENT_USER, (key_ + L"\\DllOverrides").c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, key_.c_str());
+}
 
 namespace {
 

@@ -127,37 +127,6 @@ private:
     bool ok_ = false;
 };
 
-// Wine's own DLL overrides for the copy of the tool, by its file name: a
-// native DLL first for every planted name, as Windows takes one. (The
-// environment's WINEDLLOVERRIDES does not reach a process that another
-// Windows process starts.) Windows has no such key and ignores it.
-constexpr wchar_t kAppDefaults[] = L"Software\\Wine\\AppDefaults\\velmaro-chat-downloaded.exe";
-
-class NativeFirst {
-public:
-    NativeFirst() {
-        HKEY key = nullptr;
-        const std::wstring path = std::wstring(kAppDefaults) + L"\\DllOverrides";
-        ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                              nullptr) == ERROR_SUCCESS;
-        constexpr wchar_t kOrder[] = L"native,builtin";
-        for (const wchar_t* name : kPlantedNames)
-            ok_ = ok_ && RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder),
-                                        sizeof kOrder) == ERROR_SUCCESS;
-        if (key != nullptr) RegCloseKey(key);
-    }
-    ~NativeFirst() {
-        RegDeleteKeyW(HKEY_CURRENT_USER, (std::wstring(kAppDefaults) + L"\\DllOverrides").c_str());
-        RegDeleteKeyW(HKEY_CURRENT_USER, kAppDefaults);
-    }
-    NativeFirst(const NativeFirst&) = delete;
-    NativeFirst& operator=(const NativeFirst&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_ = false;
-};
-
 // Starts the copy of the tool from the start folder; this program's own
 // folder and tool path are as before once the tool has started.
 std::optional<Tool> LaunchPlanted(const PlantedFolders& folders) {
@@ -228,7 +197,8 @@ void UseAsAScreenReaderUserDoes(const PlantedFolders& folders) {
 TEST(PlantedDll, NoneRunsInTheToolAndTheNamesAreStillRead) {
     PlantedFolders folders;
     ASSERT_TRUE(folders.ok()) << "the folders for the planted DLL could not be made";
-    const NativeFirst overrides;
+    // A native DLL first for every planted name, as Windows takes one.
+    const WineDllOverrides overrides(kCopyName, kPlantedNames, L"native,builtin");
     ASSERT_TRUE(overrides.ok()) << "Wine's DLL overrides could not be set";
     UseAsAScreenReaderUserDoes(folders);
     // Whatever went wrong above, a mark is what this test is about.

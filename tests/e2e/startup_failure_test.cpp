@@ -21,35 +21,24 @@ namespace e2e {
 namespace {
 
 constexpr wchar_t kCopyName[] = L"velmaro-chat-no-controls.exe";
-constexpr wchar_t kAppDefaults[] = L"Software\\Wine\\AppDefaults\\velmaro-chat-no-controls.exe";
+const wchar_t* const kRefused[] = {L"comctl32"};
 
-// The copy in a folder of its own under %TEMP%, and Wine's override that
-// refuses it comctl32; both gone with this object.
-class WithoutCommonControls {
+// The copy in a folder of its own under %TEMP%, gone with this object.
+class ToolCopy {
 public:
-    WithoutCommonControls() {
+    ToolCopy() {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::wstring(temp) + L"velmaro-no-controls-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
         CreateDirectoryW(folder_.c_str(), nullptr);
         ok_ = CopyFileW(ToolPath().c_str(), Exe().c_str(), FALSE);
-        HKEY key = nullptr;
-        const std::wstring path = std::wstring(kAppDefaults) + L"\\DllOverrides";
-        ok_ = ok_ && RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                                     nullptr) == ERROR_SUCCESS;
-        // An empty load order: the DLL is not loaded at all.
-        ok_ = ok_ && RegSetValueExW(key, L"comctl32", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
-                                    sizeof(wchar_t)) == ERROR_SUCCESS;
-        if (key != nullptr) RegCloseKey(key);
     }
-    ~WithoutCommonControls() {
-        RegDeleteKeyW(HKEY_CURRENT_USER, (std::wstring(kAppDefaults) + L"\\DllOverrides").c_str());
-        RegDeleteKeyW(HKEY_CURRENT_USER, kAppDefaults);
+    ~ToolCopy() {
         DeleteFileW(Exe().c_str());
         RemoveDirectoryW(folder_.c_str());
     }
-    WithoutCommonControls(const WithoutCommonControls&) = delete;
-    WithoutCommonControls& operator=(const WithoutCommonControls&) = delete;
+    ToolCopy(const ToolCopy&) = delete;
+    ToolCopy& operator=(const ToolCopy&) = delete;
 
     bool ok() const { return ok_; }
     std::wstring Exe() const { return folder_ + kCopyName; }
@@ -68,10 +57,13 @@ std::wstring MessageOf(HWND box) {
 
 TEST(StartupFailure, WithoutTheCommonControlsTheToolEndsAsAFailedStart) {
     if (WineMajor() == 0) GTEST_SKIP() << "only Wine can be told to refuse a DLL to one program";
-    const WithoutCommonControls setup;
-    ASSERT_TRUE(setup.ok()) << "the copy of the tool or Wine's override could not be made";
+    const ToolCopy copy;
+    ASSERT_TRUE(copy.ok()) << "the copy of the tool could not be made";
+    // An empty load order: the DLL is not loaded at all.
+    const WineDllOverrides overrides(kCopyName, kRefused, L"");
+    ASSERT_TRUE(overrides.ok()) << "Wine's DLL override could not be set";
 
-    std::wstring command = L"\"" + setup.Exe() + L"\"";
+    std::wstring command = L"\"" + copy.Exe() + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
