@@ -50,6 +50,13 @@ pe_certificate_table() {
   od -An -tu4 -j$((dirs + 4 * 8)) -N8 "$1" | awk '{ print $1, $2 }'
 }
 
+# records_sha256 FILE NAME RECORD: whether RECORD (an .unsigned-sha256
+# file) holds FILE's SHA-256 under NAME, exactly the line sha256sum writes.
+# FILE itself is hashed, whatever name RECORD holds.
+records_sha256() {
+  [ -f "$3" ] && [ "$(cat "$3")" = "$(sha256sum <"$1" | cut -d' ' -f1)  $2" ]
+}
+
 # ac_hex FILE OFFSET LENGTH: those bytes as lower-case hex.
 ac_hex() { od -An -tx1 -v -j"$2" -N"$3" "$1" | tr -d ' \n'; }
 
