@@ -153,7 +153,9 @@ inside_run() {
   # The root's own /tmp first: a checkout under /tmp is then mounted on it.
   mount -t tmpfs -o nosuid,nodev,mode=1777 tmp "$dir/tmp"
   # The checkout read-only, .git and sources alike, with only build/ writable
-  # on top: a stray rm -rf in a test reaches no source. Neither bind takes the
+  # on top: a stray rm -rf in a test reaches no source. A guard against
+  # accidents only: the command runs as root with every capability, and
+  # remount,rw would undo it (docs/wine10-root.md). Neither bind takes the
   # mounts made under it along, so build/ shows the root's own files, bare.
   mkdir -p "$dir$checkout"
   mount --bind "$checkout" "$dir$checkout"
