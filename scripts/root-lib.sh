@@ -104,6 +104,28 @@ EOF
   ln -s /proc/self/fd/2 "$dir/dev/stderr"
 }
 
+# debootstrap splits the root's path into words where it reads the package
+# lists for the dependencies (grep ... $pkgdest): a root under a folder with
+# a space is made without libc, and its first chroot fails. So debootstrap is
+# handed the root at a plain path: a bind mount of our own mount namespace,
+# on an empty folder made for it under /tmp, which nothing outside sees.
+# plain_root_make sets plain_root to it; plain_root_drop, also called when
+# we exit, unmounts it (with what debootstrap mounted there) and removes the
+# folder. Killed before that, the mount goes with the namespace, and only the
+# empty folder stays.
+plain_root=
+plain_root_make() {
+  plain_root=$(mktemp -d /tmp/velmaro-root.XXXXXX)
+  trap plain_root_drop EXIT
+  mount --bind "$dir" "$plain_root"
+}
+plain_root_drop() {
+  [ -n "$plain_root" ] || return 0
+  umount -R "$plain_root" 2>/dev/null || true
+  rmdir "$plain_root"
+  plain_root=
+}
+
 # The package source: the first Debian entry of the machine's own apt
 # configuration for a release suite (not -security or -updates), deb822 first.
 package_source() {
