@@ -104,6 +104,28 @@ EOF
   ln -s /proc/self/fd/2 "$dir/dev/stderr"
 }
 
+# debootstrap splits the root's path into words where it reads the package
+# lists for the dependencies (grep ... $pkgdest): a root under a folder with
+# a space is made without libc, and its first chroot fails. So debootstrap is
+# handed the root at a plain path: a bind mount of our own mount namespace,
+# on an empty folder made for it under /tmp, which nothing outside sees.
+# plain_root_make sets plain_root to it; plain_root_drop, also called when
+# we exit, unmounts it (with what debootstrap mounted there) and removes the
+# folder. Killed before that, the mount goes with the namespace, and only the
+# empty folder stays.
+plain_root=
+plain_root_make() {
+  plain_root=$(mktemp -d /tmp/velmaro-root.XXXXXX)
+  trap plain_root_drop EXIT
+  mount --bind "$dir" "$plain_root"
+}
+plain_root_drop() {
+  [ -n "$plain_root" ] || return 0
+  umount -R "$plain_root" 2>/dev/null || true
+  rmdir "$plain_root"
+  plain_root=
+}
+
 # The package source: the first Debian entry of the machine's own apt
 # configuration for a release suite (not -security or -updates), deb822 first.
 package_source() {
@@ -153,7 +175,9 @@ inside_run() {
   # The root's own /tmp first: a checkout under /tmp is then mounted on it.
   mount -t tmpfs -o nosuid,nodev,mode=1777 tmp "$dir/tmp"
   # The checkout read-only, .git and sources alike, with only build/ writable
-  # on top: a stray rm -rf in a test reaches no source. Neither bind takes the
+  # on top: a stray rm -rf in a test reaches no source. A guard against
+  # accidents only: the command runs as root with every capability, and
+  # remount,rw would undo it (docs/wine10-root.md). Neither bind takes the
   # mounts made under it along, so build/ shows the root's own files, bare.
   mkdir -p "$dir$checkout"
   mount --bind "$checkout" "$dir$checkout"

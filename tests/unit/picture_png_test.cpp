@@ -6,12 +6,11 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "app/pictures/png_image.h"
+#include "tests/unit/source_dir.h"
 
 namespace {
 
@@ -219,17 +218,7 @@ const AssetCase kAssets[] = {
     {"picture_b_200.png", 220, 68, 2, 100}, {"picture_c_200.png", 396, 64, 2, 100},
 };
 
-Bytes ReadAsset(const char* name) {
-    const std::filesystem::path path = std::filesystem::path(VELMARO_SOURCE_DIR) / "assets" / name;
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool AssetsPresent() {
-    for (const AssetCase& a : kAssets)
-        if (!std::filesystem::exists(std::filesystem::path(VELMARO_SOURCE_DIR) / "assets" / a.file)) return false;
-    return true;
-}
+Bytes ReadAsset(const char* name) { return unit_assets::Read(name); }
 
 struct AlphaCounts {
     int transparent = 0, partial = 0, opaque = 0, speckle = 0;  // speckle: RGB(236, 236, 236)
@@ -246,7 +235,6 @@ AlphaCounts Count(const PngImage& image) {
 }
 
 TEST(PngAssets, SizesAndPixelFormats) {
-    if (!AssetsPresent()) GTEST_SKIP() << "assets/picture_*.png not drawn yet";
     for (const AssetCase& a : kAssets) {
         const Bytes png = ReadAsset(a.file);
         ASSERT_GT(png.size(), 33u) << a.file;
@@ -264,7 +252,6 @@ TEST(PngAssets, SizesAndPixelFormats) {
 }
 
 TEST(PngAssets, BackgroundHasSoftEdgesOnATransparentSurround) {
-    if (!AssetsPresent()) GTEST_SKIP() << "assets/picture_*.png not drawn yet";
     for (const char* file : {"picture_a.png", "picture_a_200.png"}) {
         PngImage a;
         ASSERT_TRUE(Decodes(ReadAsset(file), &a)) << file;
@@ -279,7 +266,6 @@ TEST(PngAssets, BackgroundHasSoftEdgesOnATransparentSurround) {
 // 25 at 100 %, and four times as many in the 200 % drawings, which have four
 // times the pixels; none anywhere else by chance.
 TEST(PngAssets, ButtonPicturesAreOpaqueWithTheirCountOfTransparentColourPixels) {
-    if (!AssetsPresent()) GTEST_SKIP() << "assets/picture_*.png not drawn yet";
     for (const AssetCase& a : kAssets) {
         if (a.colourType != 2) continue;
         PngImage image;

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <vector>
 
 #include "app/pictures/picture_scale.h"
+#include "tests/unit/source_dir.h"
 
 // Found by GoogleTest through the argument's namespace, so it stays global.
 void PrintTo(const PictureSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
@@ -203,9 +202,7 @@ TEST(PictureScale, DegenerateSizesAndSources) {
 // ---------------------------------------------------------------- real pictures
 
 bool ReadPicture(const char* name, PngImage* out) {
-    const std::filesystem::path path = std::filesystem::path(VELMARO_SOURCE_DIR) / "assets" / name;
-    std::ifstream in(path, std::ios::binary);
-    const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes png = unit_assets::Read(name);
     return DecodePng(png.data(), png.size(), out);
 }
 
