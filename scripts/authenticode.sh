@@ -75,9 +75,7 @@ toolchain_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtim
 record_put() {
   local new=$1/.$2.new committed=
   cat >"$new"
-  if [ -n "${record_commit_path:-}" ]; then
-    committed=$(git -C "$record_root" cat-file -p "HEAD:$record_commit_path/$2" 2>/dev/null) || committed=
-  fi
+  [ -z "${record_commit_path:-}" ] || committed=$(git -C "$record_root" cat-file -p "HEAD:$record_commit_path/$2" 2>/dev/null) || true
   if { [ -e "$1/$2" ] && ! cmp -s "$new" "$1/$2"; } ||
     { [ -n "$committed" ] && [ "$committed" != "$(cat "$new")" ]; }; then
     rm -f "$new"
@@ -97,12 +95,8 @@ record_open() {
   [ -n "${version:-}" ] || { echo "record: no velmaro-chat-*.exe in $rel" >&2; return 1; }
   [ -s "$rel/commit" ] || { echo "record: $rel/commit is missing: the record names the commit" >&2; return 1; }
   record_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  record_commit_path=
-  if [ -n "${2:-}" ]; then
-    record_dir=$2
-  else
-    record_dir=$record_root/releases/$version record_commit_path=releases/$version
-  fi
+  record_dir=${2:-$record_root/releases/$version} record_commit_path=
+  [ -n "${2:-}" ] || record_commit_path=releases/$version
   mkdir -p "$record_dir"
   record_put "$record_dir" commit <"$rel/commit" || return 1
   {
