@@ -66,9 +66,8 @@ for n, line in enumerate(text.split("\n"), 1):
 }
 
 # The packages whose versions reach the bytes of a release.
-toolchain_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime binutils-mingw-w64-x86-64
-  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix-runtime binutils-mingw-w64-i686
-  mingw-w64-x86-64-dev mingw-w64-i686-dev mingw-w64-common cmake ninja-build osslsigncode)
+toolchain_packages=(g++-mingw-w64-{x86-64,i686}-posix gcc-mingw-w64-{x86-64,i686}-posix-runtime binutils-mingw-w64-{x86-64,i686}
+  mingw-w64-{x86-64,i686}-dev mingw-w64-common cmake ninja-build osslsigncode)
 
 # record_put RECORD NAME: stores standard input as RECORD/NAME; a record is
 # only added to, so a file there (or committed) that differs stops it.
