@@ -1,54 +1,40 @@
-# Reading an Authenticode signature, for scripts/check-download and
-# scripts/sign-release (sourced, not run). The PKCS#7 blob is read with
-# `openssl asn1parse`; every decision is made on its DER bytes (an OID, a
-# certificate's issuer and serial), never on the names OpenSSL prints.
-#
-# authenticode_read FILE.exe WORKDIR
-#   Returns 0 when FILE carries a signature that could be read, 1 when it
-#   carries none, 2 when it cannot be read (the reason in ac_error). Sets:
-#   ac_signatures   how many signatures: the primary's signers plus the ones
-#                   nested inside it (Windows judges the primary alone)
-#   ac_unsigned     the unauthenticated attributes other than timestamps, one
-#                   "NAME (N bytes)" each: data inside the signature that no
-#                   signature covers
-#   ac_timestamps   how many RFC 3161 timestamps the primary signer carries
-#   ac_signer       the primary signer's certificate (DER file in WORKDIR)
-#   ac_signer_sha256, ac_signer_subject   its fingerprint (lower-case hex)
-#                   and subject, as the one the file says signed it
+# What check-download, sign-release and record-release share (sourced). No
+# signature is read here: osslsigncode and OpenSSL do, judged by exit status.
 
-# The only unauthenticated attribute a release carries: the RFC 3161
-# timestamp (1.3.6.1.4.1.311.3.3.1), as osslsigncode -ts and signtool /tr
-# put it. Nested signatures live in 1.3.6.1.4.1.311.2.4.1.
-ac_oid_timestamp=060a2b060104018237030301
-ac_oid_nested=060a2b060104018237020401
-ac_oid_signed_data=06092a864886f70d010702
-
-# need_osslsigncode WHO: stops unless osslsigncode is 2.8 or later, the
-# first whose verify judges one signature of several (-index).
+# need_osslsigncode WHO: stops unless osslsigncode is 2.5 (Debian 12's) or
+# 2.9 and later, and sets ossl_offline to what keeps verify from fetching: 2.9
+# fetches the CRLs a certificate names unless told -ignore-cdp; 2.5 fetches
+# none. Versions between are refused rather than guessed at.
 need_osslsigncode() {
   local v
   command -v osslsigncode >/dev/null || { echo "$1: osslsigncode not found (scripts/deps installs it)" >&2; exit 2; }
-  v=$(osslsigncode -v 2>/dev/null | head -n 1 | sed -n 's/^osslsigncode \([0-9][0-9.]*\).*/\1/p')
-  if [ -z "$v" ] || [ "$(printf '%s\n' 2.8 "$v" | sort -V | head -n 1)" != 2.8 ]; then
-    echo "$1: osslsigncode ${v:-of unknown version} cannot judge the primary signature alone; 2.8 or later is needed (Debian 12's backports have 2.9)" >&2
-    exit 2
-  fi
+  read -r _ v _ < <(osslsigncode -v 2>/dev/null) || true
+  v=${v%,}
+  case $v in
+    2.5) ossl_offline=() ;;
+    2.9 | 2.9.* | 2.[1-9][0-9]* | [3-9].*) ossl_offline=(-ignore-cdp) ;;
+    *) echo "$1: osslsigncode ${v:-of unknown version} is not one this script knows to verify offline (Debian 12's 2.5, or 2.9 and later)" >&2; exit 2 ;;
+  esac
 }
 
-# pe_certificate_table FILE: prints "OFFSET SIZE" of the certificate table
-# from the data directory (entry 4) of a PE file's optional header.
-pe_certificate_table() {
-  local pe magic dirs
-  pe=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
-  [ "$(od -An -tx1 -j"$pe" -N4 "$1" | tr -d ' ')" = 50450000 ] || return 1
-  magic=$(od -An -tx2 -j$((pe + 24)) -N2 "$1" | tr -d ' ')
-  case $magic in
-    020b) dirs=$((pe + 24 + 112)) ;;
-    010b) dirs=$((pe + 24 + 96)) ;;
-    *) return 1 ;;
-  esac
-  od -An -tu4 -j$((dirs + 4 * 8)) -N8 "$1" | awk '{ print $1, $2 }'
+# pe_header FILE: prints "ARCH OFFSET SIZE": win64 or win32 from the PE
+# header's machine field, and the certificate table's place from the data
+# directory (entry 4); fails on a file that is no PE of either.
+pe_header() {
+  python3 - "$1" <<'PY'
+import struct, sys
+b = open(sys.argv[1], 'rb').read(4096)
+try:
+    pe = struct.unpack_from('<I', b, 60)[0]
+    arch = {0x8664: 'win64', 0x14c: 'win32'}[struct.unpack_from('<H', b, pe + 4)[0]]
+    dirs = pe + 24 + {0x20b: 112, 0x10b: 96}[struct.unpack_from('<H', b, pe + 24)[0]]
+    assert b[pe:pe + 4] == b'PE\0\0'
+    print(arch, *struct.unpack_from('<II', b, dirs + 32))
+except (struct.error, KeyError, AssertionError):
+    sys.exit(1)
+PY
 }
+unsigned_pe() { [ "$(pe_header "$1" | cut -d' ' -f2-)" = "0 0" ]; }
 
 # records_sha256 FILE NAME RECORD: whether RECORD (an .unsigned-sha256
 # file) holds FILE's SHA-256 under NAME, exactly the line sha256sum writes.
@@ -57,139 +43,63 @@ records_sha256() {
   [ -f "$3" ] && [ "$(cat "$3")" = "$(sha256sum <"$1" | cut -d' ' -f1)  $2" ]
 }
 
-# ac_hex FILE OFFSET LENGTH: those bytes as lower-case hex.
-ac_hex() { od -An -tx1 -v -j"$2" -N"$3" "$1" | tr -d ' \n'; }
-
-authenticode_read() {
-  local exe=$1 work=$2 table size sig tree line kind a b c d e f name
-  ac_signatures=0 ac_unsigned=() ac_timestamps=0 ac_signer= ac_signer_sha256= ac_signer_subject= ac_error=
-  table=$(pe_certificate_table "$exe") || { ac_error="not a PE file"; return 2; }
-  size=${table#* }
-  [ "$size" != 0 ] || return 1
-  sig=$work/signature.p7
-  rm -f "$sig"
-  if ! osslsigncode extract-signature -in "$exe" -out "$sig" >"$work/extract.log" 2>&1 || [ ! -s "$sig" ]; then
-    ac_error="osslsigncode could not extract it: $(tail -n 1 "$work/extract.log")"
-    return 2
-  fi
-  if ! openssl asn1parse -inform DER -in "$sig" >"$work/asn1.txt" 2>"$work/asn1.err"; then
-    ac_error="openssl cannot parse it as DER: $(head -n 1 "$work/asn1.err")"
-    return 2
-  fi
-  # The tree is checked to be whole before anything is read from it: each
-  # line must start where the one before it says, at the depth its enclosing
-  # elements give, so a string value that holds a line break and a made-up
-  # line cannot pass for an element.
-  tree=$(awk -v size="$(stat -c %s "$sig")" '
-    function fail(m) { print "error " m; bad = 1; exit }
-    function kid(p, i) { return (p, i) in child ? child[p, i] : 0 }
-    function el(x) { if (!x) fail("an element missing"); return off[x] " " hl[x] + len[x] }
-    {
-      if (!match($0, /^ *[0-9]+:d=[0-9]+ +hl=[0-9]+ +l= *[0-9]+ +(cons|prim): /)) fail("an element it cannot read: " $0)
-      head = substr($0, 1, RLENGTH); rest = substr($0, RLENGTH + 1)
-      gsub(/:d=|hl=|l=|:/, " ", head); split(head, f, " ")
-      n++; off[n] = f[1] + 0; dep[n] = f[2] + 0; hl[n] = f[3] + 0; len[n] = f[4] + 0; cons[n] = f[5] == "cons"
-      if (off[n] != next_off) fail("an element at " off[n] " where " next_off " was expected")
-      while (open > 0 && end[stack[open]] <= off[n]) open--
-      if (dep[n] != open) fail("an element at depth " dep[n] " inside " open " others")
-      end[n] = off[n] + hl[n] + len[n]
-      if (open > 0) {
-        if (end[n] > end[stack[open]]) fail("an element that overruns its parent")
-        p = stack[open]; child[p, kids[p]++] = n
-      } else if (n > 1) fail("a second element after the first")
-      next_off = cons[n] ? off[n] + hl[n] : end[n]
-      if (cons[n] && len[n] > 0) stack[++open] = n
-      i = index(rest, ":"); type[n] = i ? substr(rest, 1, i - 1) : rest; value[n] = i ? substr(rest, i + 1) : ""
-      sub(/ +$/, "", type[n])
-    }
-    END {
-      if (bad) exit
-      if (n == 0 || end[1] != size) fail("trailing bytes after the signature")
-      print "oid " el(kid(1, 0))
-      sd = kid(kid(1, 1), 0)
-      if (type[sd] != "SEQUENCE") fail("no SignedData")
-      si = kid(sd, kids[sd] - 1)
-      if (type[si] != "SET") fail("no SignerInfos")
-      print "signers " kids[si] + 0
-      for (i = 0; i < kids[sd]; i++) {
-        c = kid(sd, i)
-        if (type[c] == "cont [ 1 ]") print "crls " hl[c] + len[c]
-        if (type[c] != "cont [ 0 ]" || !cons[c]) continue
-        for (j = 0; j < kids[c]; j++) {
-          tbs = kid(kid(c, j), 0); v = type[kid(tbs, 0)] == "cont [ 0 ]"
-          print "cert " el(kid(c, j)) " " el(kid(tbs, v + 2)) " " el(kid(tbs, v))
-        }
-      }
-      s = kid(si, 0)
-      if (!s) exit
-      id = kid(s, 1)
-      if (type[id] != "SEQUENCE") fail("a signer not named by issuer and serial number")
-      print "sid " el(kid(id, 0)) " " el(kid(id, 1))
-      for (i = 0; i < kids[s]; i++) {
-        u = kid(s, i)
-        if (type[u] != "cont [ 1 ]") continue
-        for (j = 0; j < kids[u]; j++) {
-          a = kid(u, j); o = kid(a, 0); vals = kid(a, 1)
-          # A timestamp is a signed token of its own: its signers may carry
-          # no unsigned data either.
-          inner = 0
-          for (k = 0; k < kids[vals]; k++) {
-            tsd = kid(kid(kid(vals, k), 1), 0); tsi = kid(tsd, kids[tsd] - 1)
-            for (m = 0; m < kids[tsi]; m++)
-              for (q = 0; q < kids[kid(tsi, m)]; q++)
-                if (type[kid(kid(tsi, m), q)] == "cont [ 1 ]") inner++
-          }
-          print "attr " el(o) " " hl[a] + len[a] " " kids[vals] + 0 " " inner " " value[o]
-        }
-      }
-    }' "$work/asn1.txt") || true
-  ac_certs=()
-  local sid_issuer= sid_serial= oid_ok=0 signers=0 nested=0
-  while read -r kind a b c d e f; do
-    case $kind in
-      crls) ac_unsigned+=("revocation lists ($a bytes)") ;;
-      error) ac_error="its structure is not a signature's: $a $b $c $d $e $f"; return 2 ;;
-      oid) [ "$(ac_hex "$sig" "$a" "$b")" = "$ac_oid_signed_data" ] && oid_ok=1 ;;
-      signers) signers=$a ;;
-      sid) sid_issuer=$(ac_hex "$sig" "$a" "$b") sid_serial=$(ac_hex "$sig" "$c" "$d") ;;
-      cert) ac_certs+=("$a $b $(ac_hex "$sig" "$c" "$d") $(ac_hex "$sig" "$e" "$f")") ;;
-      attr)
-        name=${f:-?}
-        case $(ac_hex "$sig" "$a" "$b") in
-          "$ac_oid_timestamp")
-            ac_timestamps=$((ac_timestamps + d))
-            [ "$e" = 0 ] || ac_unsigned+=("unsigned data inside the timestamp ($e attribute sets)") ;;
-          "$ac_oid_nested") nested=$((nested + d)) ac_unsigned+=("a nested signature (${c} bytes)") ;;
-          *) ac_unsigned+=("$name (${c} bytes)") ;;
-        esac ;;
-    esac
-  done <<<"$tree"
-  [ $oid_ok = 1 ] || { ac_error="it is not PKCS#7 signed data"; return 2; }
-  [ "$signers" -gt 0 ] || { ac_error="it names no signer"; return 2; }
-  ac_signatures=$((signers + nested))
-
-  # The signer's certificate is the one whose issuer and serial number are
-  # those the signer names; exactly one may match, or which one signed is a
-  # matter of which a verifier picks.
-  local cert matches=0
-  for cert in "${ac_certs[@]}"; do
-    read -r a b c d <<<"$cert"
-    if [ "$c" = "$sid_issuer" ] && [ "$d" = "$sid_serial" ]; then
-      matches=$((matches + 1))
-      tail -c +$((a + 1)) "$sig" | head -c "$b" >"$work/signer.der"
-    fi
-  done
-  [ $matches = 1 ] || { ac_error="$matches certificates match its signer's issuer and serial number"; return 2; }
-  ac_signer=$work/signer.der
-  ac_signer_sha256=$(sha256sum <"$ac_signer" | cut -d' ' -f1)
-  ac_signer_subject=$(openssl x509 -inform DER -in "$ac_signer" -noout -subject -nameopt RFC2253 2>/dev/null | sed 's/^subject=//')
-  return 0
+# read_pins NAME: prints the fingerprints (lower-case hex) of the pin list on
+# standard input: one a line (colons allowed), blank lines, # comments.
+# Anything else (a BOM, UTF-16, a NUL) stops with exit 2, naming NAME.
+read_pins() {
+  python3 -c '
+import re, sys
+data = sys.stdin.buffer.read()
+try:
+    text = data.decode("ascii")
+    if "\0" in text or "\r" in text: raise ValueError
+except ValueError:
+    sys.exit("check-download: could not check: %s is not plain ASCII text (UTF-16, a BOM, a NUL byte or CR line ends?): write it with one fingerprint a line" % sys.argv[1])
+for n, line in enumerate(text.split("\n"), 1):
+    line = line.strip(" \t")
+    if not line or line.startswith("#"): continue
+    hexa = line.replace(":", "").lower()
+    if not re.fullmatch(r"[0-9a-f]{64}", hexa):
+        sys.exit("check-download: could not check: %s line %d is not a SHA-256 fingerprint: %r" % (sys.argv[1], n, line[:80]))
+    print(hexa)
+' "$1" || exit 2
 }
 
-# fingerprint_of TEXT: a SHA-256 fingerprint as lower-case hex without
-# colons, or nothing if TEXT is not one.
-fingerprint_of() {
-  local hex
-  hex=$(printf '%s' "$1" | tr -d ':' | tr 'A-F' 'a-f')
-  [[ $hex =~ ^[0-9a-f]{64}$ ]] && echo "$hex"
+# The packages whose versions reach the bytes of a release.
+toolchain_packages=(g++-mingw-w64-{x86-64,i686}-posix gcc-mingw-w64-{x86-64,i686}-posix-runtime binutils-mingw-w64-{x86-64,i686}
+  mingw-w64-{x86-64,i686}-dev mingw-w64-common cmake ninja-build osslsigncode)
+
+# record_put RECORD NAME: stores standard input as RECORD/NAME; a record is
+# only added to, so a file there (or committed) that differs stops it.
+record_put() {
+  local new=$1/.$2.new committed=
+  cat >"$new"
+  [ -z "${record_commit_path:-}" ] || committed=$(git -C "$record_root" cat-file -p "HEAD:$record_commit_path/$2" 2>/dev/null) || true
+  if { [ -e "$1/$2" ] && ! cmp -s "$new" "$1/$2"; } ||
+    { [ -n "$committed" ] && [ "$committed" != "$(cat "$new")" ]; }; then
+    rm -f "$new"
+    echo "record: $1/$2 already holds something else; a record is only added to (a new version is a new record)" >&2
+    return 1
+  fi
+  mv "$new" "$1/$2"
+}
+
+# record_open RELEASE-DIR [RECORD]: sets record_dir (releases/VERSION by
+# default) and writes the commit and what built it (the package database).
+record_open() {
+  local rel=$1 exe version
+  for exe in "$rel"/velmaro-chat-*-win64.exe "$rel"/velmaro-chat-*-win32.exe; do
+    [ -f "$exe" ] && { version=${exe##*/velmaro-chat-}; version=${version%-win*.exe}; break; }
+  done
+  [ -n "${version:-}" ] || { echo "record: no velmaro-chat-*.exe in $rel" >&2; return 1; }
+  [ -s "$rel/commit" ] || { echo "record: $rel/commit is missing: the record names the commit" >&2; return 1; }
+  record_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  record_dir=${2:-$record_root/releases/$version} record_commit_path=
+  [ -n "${2:-}" ] || record_commit_path=releases/$version
+  mkdir -p "$record_dir"
+  record_put "$record_dir" commit <"$rel/commit" || return 1
+  {
+    dpkg-query -W -f='package ${Package} ${Version}\n' "${toolchain_packages[@]}" 2>/dev/null | LC_ALL=C sort
+    (cd "$record_root/build/deps/src" && for d in *.dsc; do echo "source $d"; done)
+  } | record_put "$record_dir" toolchain
 }
