@@ -100,16 +100,17 @@ private:
     }
 
     // A call to hand on to the platform's object, or an error once the
-    // control is gone.
+    // control is gone. Forward and SayOwn only make the work that Answer
+    // runs, and cannot throw: they capture references and pointers.
     template <auto Method, typename... Args>
-    auto Forward(Args&... args) {
+    auto Forward(Args&... args) noexcept {
         return [this, &args...] { return standard_ != nullptr ? (standard_->*Method)(args...) : RPC_E_DISCONNECTED; };
     }
 
     // The text of the description table for the object itself, where it has
     // one; else what the platform says.
     template <auto Method>
-    auto SayOwn(const char* text, VARIANT& child, BSTR* out) {
+    auto SayOwn(const char* text, VARIANT& child, BSTR* out) noexcept {
         return [this, text, &child, out] {
             if (standard_ != nullptr && IsSelf(child) && *text != '\0') return Say(text, out);
             return Forward<Method>(child, out)();

@@ -2,8 +2,8 @@
 // Every way in from Windows to the tool. Window and subclass procedures are
 // written as plain functions and handed to Windows through these templates,
 // the one place that spells the callback convention; COM methods answer
-// through Answer. A test of the build (cmake/check-callbacks.cmake) lists
-// any entry that does neither.
+// through Answer. scripts/check-callbacks, on the compiler's parse of the
+// 32-bit build, lists any entry that does neither.
 #include <windows.h>
 #include <commctrl.h>
 
