@@ -335,11 +335,13 @@ root_main() {
     --inside-namespace)
       if [ "$root_userns" = yes ]; then
         # Started before our ids were mapped, so without privileges in the new
-        # user namespace: wait for the map, then start again as its root.
+        # user namespace: wait for both maps, then start again as its root.
+        # The group map is written just after the user map: started between
+        # the two, bash finds its real group unmapped and refuses to run.
         # Gaining privileges clears the kill-on-parent's-death that unshare
         # set, so set it again: without it, kill -9 of unshare would leave us
         # running.
-        while [ -z "$(cat /proc/self/uid_map)" ]; do sleep 0.05; done
+        while [ -z "$(cat /proc/self/uid_map)" ] || [ -z "$(cat /proc/self/gid_map)" ]; do sleep 0.05; done
         exec setpriv --pdeathsig KILL -- "$self" --inside-mapped "${@:2}"
       fi
       inside "${@:2}" ;;
