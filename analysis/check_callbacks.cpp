@@ -155,8 +155,8 @@ bool DeclaredNoexcept(const FunctionDecl* f) {
     if (const FunctionDecl* pattern = f->getTemplateInstantiationPattern()) f = pattern;
     const auto* type = f->getType()->getAs<FunctionProtoType>();
     if (type == nullptr) return false;
-    const ExceptionSpecificationType spec = type->getExceptionSpecType();
-    return spec == EST_BasicNoexcept || spec == EST_NoexceptTrue || spec == EST_DynamicNone;
+    const ExceptionSpecificationType kind = type->getExceptionSpecType();
+    return kind == EST_BasicNoexcept || kind == EST_NoexceptTrue || kind == EST_DynamicNone;
 }
 
 // The functions a call may reach: the one it names, or, in a template, each
