@@ -43,28 +43,6 @@ records_sha256() {
   [ -f "$3" ] && [ "$(cat "$3")" = "$(sha256sum <"$1" | cut -d' ' -f1)  $2" ]
 }
 
-# read_pins NAME: prints the fingerprints (lower-case hex) of the pin list on
-# standard input: one a line (colons allowed), blank lines, # comments.
-# Anything else (a BOM, UTF-16, a NUL) stops with exit 2, naming NAME.
-read_pins() {
-  python3 -c '
-import re, sys
-data = sys.stdin.buffer.read()
-try:
-    text = data.decode("ascii")
-    if "\0" in text or "\r" in text: raise ValueError
-except ValueError:
-    sys.exit("check-download: could not check: %s is not plain ASCII text (UTF-16, a BOM, a NUL byte or CR line ends?): write it with one fingerprint a line" % sys.argv[1])
-for n, line in enumerate(text.split("\n"), 1):
-    line = line.strip(" \t")
-    if not line or line.startswith("#"): continue
-    hexa = line.replace(":", "").lower()
-    if not re.fullmatch(r"[0-9a-f]{64}", hexa):
-        sys.exit("check-download: could not check: %s line %d is not a SHA-256 fingerprint: %r" % (sys.argv[1], n, line[:80]))
-    print(hexa)
-' "$1" || exit 2
-}
-
 # The packages whose versions reach the bytes of a release.
 toolchain_packages=(g++-mingw-w64-{x86-64,i686}-posix gcc-mingw-w64-{x86-64,i686}-posix-runtime binutils-mingw-w64-{x86-64,i686}
   mingw-w64-{x86-64,i686}-dev mingw-w64-common cmake ninja-build osslsigncode)
