@@ -1,21 +1,24 @@
 # What check-download, sign-release and record-release share (sourced). No
 # signature is read here: osslsigncode and OpenSSL do, judged by exit status.
 
-# need_osslsigncode WHO: stops unless osslsigncode is 2.5 (Debian 12's) or
-# 2.9 and later, and sets ossl_offline to what keeps verify from fetching: 2.9
-# fetches the CRLs a certificate names unless told -ignore-cdp; 2.5 fetches
-# none. Versions between are refused rather than guessed at.
+# need_osslsigncode WHO: stops unless osslsigncode is here and a verify can
+# be kept offline, and defines verify_offline. Revocation is Windows' to
+# check: verify and attach-signature run in a private network namespace, so
+# no version can fetch a CRL a certificate names. A verify that knows
+# -ignore-crl (2.9) is given it, as without it such a certificate fails
+# offline; the option is probed: a verify of an empty file fails as such
+# (exit 1) where it is known, as an unknown option (255) where not (2.5).
 need_osslsigncode() {
-  local v
   command -v osslsigncode >/dev/null || { echo "$1: osslsigncode not found (scripts/deps installs it)" >&2; exit 2; }
-  read -r _ v _ < <(osslsigncode -v 2>/dev/null) || true
-  v=${v%,}
-  case $v in
-    2.5) ossl_offline=() ;;
-    2.9 | 2.9.* | 2.[1-9][0-9]* | [3-9].*) ossl_offline=(-ignore-cdp) ;;
-    *) echo "$1: osslsigncode ${v:-of unknown version} is not one this script knows to verify offline (Debian 12's 2.5, or 2.9 and later)" >&2; exit 2 ;;
-  esac
+  unshare --user --map-root-user --net true 2>/dev/null || {
+    echo "$1: cannot make a private network namespace (unshare --user --net) to keep osslsigncode offline" >&2
+    exit 2
+  }
+  no_crl=()
+  osslsigncode verify -ignore-crl -in /dev/null >/dev/null 2>&1 || [ $? != 1 ] || no_crl=(-ignore-crl)
 }
+offline() { unshare --user --map-root-user --net osslsigncode "$@"; }
+verify_offline() { offline verify "${no_crl[@]}" "$@"; }
 
 # pe_header FILE: prints "ARCH OFFSET SIZE": win64 or win32 from the PE
 # header's machine field, and the certificate table's place from the data
