@@ -1,25 +1,25 @@
-# What check-download, sign-release and record-release share (sourced). No
-# signature is read here: osslsigncode and OpenSSL do, judged by exit status.
+# What the signing scripts share (sourced). No signature is read here:
+# osslsigncode and OpenSSL do, judged by exit status.
 
-# need_osslsigncode WHO: stops unless osslsigncode is 2.5 (Debian 12's) or
-# 2.9 and later, and sets ossl_offline to what keeps verify from fetching: 2.9
-# fetches the CRLs a certificate names unless told -ignore-cdp; 2.5 fetches
-# none. Versions between are refused rather than guessed at.
+# need_osslsigncode WHO: stops unless osslsigncode can be kept offline.
+# Revocation is Windows' to check: verify and attach-signature run in a
+# private network namespace, where no version can fetch a CRL. A verify that
+# knows -ignore-crl (2.9), without which a certificate naming a CRL fails
+# offline, is given it: a verify of an empty file then fails as such (exit 1),
+# not as an unknown option (255, as on 2.5).
 need_osslsigncode() {
-  local v
   command -v osslsigncode >/dev/null || { echo "$1: osslsigncode not found (scripts/deps installs it)" >&2; exit 2; }
-  read -r _ v _ < <(osslsigncode -v 2>/dev/null) || true
-  v=${v%,}
-  case $v in
-    2.5) ossl_offline=() ;;
-    2.9 | 2.9.* | 2.[1-9][0-9]* | [3-9].*) ossl_offline=(-ignore-cdp) ;;
-    *) echo "$1: osslsigncode ${v:-of unknown version} is not one this script knows to verify offline (Debian 12's 2.5, or 2.9 and later)" >&2; exit 2 ;;
-  esac
+  unshare --user --map-root-user --net true 2>/dev/null ||
+    { echo "$1: cannot make a private network namespace (unshare) to keep osslsigncode offline" >&2; exit 2; }
+  no_crl=()
+  osslsigncode verify -ignore-crl -in /dev/null >/dev/null 2>&1 || [ $? != 1 ] || no_crl=(-ignore-crl)
 }
+offline() { unshare --user --map-root-user --net osslsigncode "$@"; }
+verify_offline() { offline verify "${no_crl[@]}" "$@"; }
 
 # pe_header FILE: prints "ARCH OFFSET SIZE": win64 or win32 from the PE
-# header's machine field, and the certificate table's place from the data
-# directory (entry 4); fails on a file that is no PE of either.
+# header's machine field, and the certificate table's place (data directory
+# entry 4); fails on a file that is no PE of either.
 pe_header() {
   python3 - "$1" <<'PY'
 import struct, sys
@@ -42,6 +42,15 @@ unsigned_pe() { [ "$(pe_header "$1" | cut -d' ' -f2-)" = "0 0" ]; }
 records_sha256() {
   [ -f "$3" ] && [ "$(cat "$3")" = "$(sha256sum <"$1" | cut -d' ' -f1)  $2" ]
 }
+# unsigned_build DIR NAME: DIR holds NAME unsigned, as its .unsigned-sha256 says.
+unsigned_build() { [ -f "$1/$2" ] && records_sha256 "$1/$2" "$2" "$1/$2.unsigned-sha256" && unsigned_pe "$1/$2"; }
+# release_exes WHO DIR: sets exes to the names of DIR's velmaro-chat .exe files.
+release_exes() {
+  local f
+  exes=()
+  for f in "$2"/velmaro-chat-*-win64.exe "$2"/velmaro-chat-*-win32.exe; do [ ! -f "$f" ] || exes+=("${f##*/}"); done
+  [ ${#exes[@]} -gt 0 ] || { echo "$1: no velmaro-chat-*.exe in $2" >&2; return 1; }
+}
 
 # The packages whose versions reach the bytes of a release.
 toolchain_packages=(g++-mingw-w64-{x86-64,i686}-posix gcc-mingw-w64-{x86-64,i686}-posix-runtime binutils-mingw-w64-{x86-64,i686}
@@ -63,13 +72,12 @@ record_put() {
 }
 
 # record_open RELEASE-DIR [RECORD]: sets record_dir (releases/VERSION by
-# default) and writes the commit and what built it (the package database).
+# default) and writes the commit and what built it.
 record_open() {
-  local rel=$1 exe version
-  for exe in "$rel"/velmaro-chat-*-win64.exe "$rel"/velmaro-chat-*-win32.exe; do
-    [ -f "$exe" ] && { version=${exe##*/velmaro-chat-}; version=${version%-win*.exe}; break; }
-  done
-  [ -n "${version:-}" ] || { echo "record: no velmaro-chat-*.exe in $rel" >&2; return 1; }
+  local rel=$1 exes version
+  release_exes record "$rel" || return 1
+  version=${exes[0]#velmaro-chat-}
+  version=${version%-win*.exe}
   [ -s "$rel/commit" ] || { echo "record: $rel/commit is missing: the record names the commit" >&2; return 1; }
   record_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   record_dir=${2:-$record_root/releases/$version} record_commit_path=
