@@ -1,4 +1,4 @@
-# What the signing scripts share (sourced). No signature is read here:
+# What the release and signing scripts share (sourced). No signature is read here:
 # osslsigncode and OpenSSL do, judged by exit status.
 
 # need_osslsigncode WHO: stops unless osslsigncode can be kept offline.
@@ -50,6 +50,30 @@ release_exes() {
   exes=()
   for f in "$2"/velmaro-chat-*-win64.exe "$2"/velmaro-chat-*-win32.exe; do [ ! -f "$f" ] || exes+=("${f##*/}"); done
   [ ${#exes[@]} -gt 0 ] || { echo "$1: no velmaro-chat-*.exe in $2" >&2; return 1; }
+}
+
+# All that passes into a release's build and its git commands (env -i): the
+# system's PATH (whose packages toolchain_packages lists), an empty HOME,
+# C.UTF-8 (not C: paths beyond ASCII), UTC. The umask is the caller's: it
+# changes no byte. clean_env_in HOME sets it as clean_env.
+clean_env_in() { clean_env=(env -i PATH=/usr/bin:/bin HOME="$1" LC_ALL=C.UTF-8 TZ=UTC); }
+# git without the system's or caller's configuration (core.autocrlf...) and
+# without replace refs, which would swap one commit's tree for another's.
+git_() { "${clean_env[@]}" GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null GIT_NO_REPLACE_OBJECTS=1 git "$@"; }
+# export_repo GITDIR COMMIT: an empty repository holding COMMIT by borrowing
+# the objects of the checkout in this folder, to export from: git archive
+# would apply the checkout's .git/info/attributes, and this one has none (no
+# template), nor any configuration or ref.
+export_repo() {
+  git_ init -q --bare --template= "$1" &&
+    git_ rev-parse --path-format=absolute --git-path objects >"$1/objects/info/alternates" &&
+    git_ --git-dir="$1" cat-file -e "$2^{commit}" && [ ! -e "$1/info/attributes" ]
+}
+# export_commit GITDIR COMMIT DIR: COMMIT's files in a new DIR, with this
+# checkout's zlib and libpng sources (each export builds its own libraries).
+export_commit() {
+  rm -rf "$3" && mkdir -p "$3/build/deps" &&
+    git_ --git-dir="$1" archive "$2" | "${clean_env[@]}" tar -x -C "$3" && cp -a build/deps/src "$3/build/deps/"
 }
 
 # The packages whose versions reach the bytes of a release.
